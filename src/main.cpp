@@ -1,1 +1,33 @@
-int main() { return 0; }
+// The process entry: the host's backends in the platform bundle, then the application entry.
+#include "app/game/GameApplication.h"
+#include "platform/LockFileInstanceGuard.h"
+#include "platform/OsClock.h"
+#include "platform/OsFileSystem.h"
+#include "platform/Platform.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace {
+
+// Any nonzero value names the program module.
+constexpr platform::ModuleHandle kProgramModule = 0x400000;
+
+}  // namespace
+
+int main() {
+    platform::sdl::SdlWindow window;
+    platform::OsClock clock;
+    platform::OsFileSystem files;
+    platform::LockFileInstanceGuard instance;
+
+    platform::Platform bundle;
+    bundle.window = &window;
+    bundle.clock = &clock;
+    bundle.files = &files;
+    bundle.instance = &instance;
+    platform::Install(bundle);
+
+    const int exitCode = WinMain(kProgramModule);
+
+    platform::Install(platform::Platform{});
+    return exitCode;
+}

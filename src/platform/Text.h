@@ -1,0 +1,27 @@
+// Code page 932 (Shift-JIS as the engine's data holds it) and UTF-8 (what the host speaks).
+// Both directions come from one table built once, on first use, from iconv's "CP932".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Bytes that cannot be decoded (and a lead byte cut off at the end) become '?'.
+std::string SjisToUtf8(std::string_view sjis);
+
+// Characters that code page 932 lacks (and malformed UTF-8) become '?'.
+std::string Utf8ToSjis(std::string_view utf8);
+
+// The same conversions, but null when anything would have become '?': for names, where a
+// lossy conversion would name another file.
+std::optional<std::string> SjisToUtf8Exact(std::string_view sjis);
+std::optional<std::string> Utf8ToSjisExact(std::string_view utf8);
+
+// 0x81-0x9F and 0xE0-0xFC: the byte after one is its trail byte, never a character of its own.
+inline bool IsSjisLeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+}  // namespace platform

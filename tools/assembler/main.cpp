@@ -1,0 +1,71 @@
+// vcpasm: assembles a script source file into a code file.
+//   vcpasm [--key N] -o output.bin source.vcs
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "Assembler.h"
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage: vcpasm [--key N] -o output source\n"
+                 "  --key N  string key of the code file (default "
+              << static_cast<int>(settings::kScriptStringKey) << ")\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string output;
+    std::string input;
+    vcpasm::AssemblyOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "-o" && i + 1 < argc) {
+            output = argv[++i];
+        } else if (argument == "--key" && i + 1 < argc) {
+            char* end = nullptr;
+            const unsigned long key = std::strtoul(argv[++i], &end, 0);
+            if (*end != '\0' || key > 0xFF) {
+                std::cerr << "vcpasm: the key must be a number from 0 to 255\n";
+                return 2;
+            }
+            options.stringKey = static_cast<std::uint8_t>(key);
+        } else if (input.empty() && !argument.empty() && argument[0] != '-') {
+            input = argument;
+        } else {
+            return Usage();
+        }
+    }
+    if (input.empty() || output.empty()) {
+        return Usage();
+    }
+
+    std::ifstream in(input, std::ios::binary);
+    if (!in) {
+        std::cerr << "vcpasm: cannot read " << input << "\n";
+        return 1;
+    }
+    const std::string source((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    const vcpasm::Assembly assembly = vcpasm::Assemble(source, options);
+    for (const vcpasm::AssemblyError& error : assembly.errors) {
+        std::cerr << input << ":" << error.line << ": " << error.message << "\n";
+    }
+    if (!assembly.Ok()) {
+        return 1;
+    }
+    std::ofstream out(output, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(assembly.file.data()),
+              static_cast<std::streamsize>(assembly.file.size()));
+    if (!out.flush()) {
+        std::cerr << "vcpasm: cannot write " << output << "\n";
+        return 1;
+    }
+    return 0;
+}

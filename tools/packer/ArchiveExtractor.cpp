@@ -1,0 +1,166 @@
+#include "packer/ArchiveExtractor.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+#include "archive/FileData.h"
+#include "packer/ArchiveBuilder.h"
+#include "platform/FileSystem.h"
+#include "platform/HostFileSystem.h"
+#include "platform/Platform.h"
+#include "platform/Text.h"
+
+namespace packer {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Installs a file system over one host folder for the lifetime of the object.
+class ScopedProgramFolder {
+public:
+    explicit ScopedProgramFolder(std::string hostRoot)
+        : previous_(platform::Current()), files_(std::move(hostRoot)) {
+        platform::Platform bundle = previous_;
+        bundle.files = &files_;
+        platform::Install(bundle);
+    }
+    ~ScopedProgramFolder() { platform::Install(previous_); }
+    ScopedProgramFolder(const ScopedProgramFolder&) = delete;
+    ScopedProgramFolder& operator=(const ScopedProgramFolder&) = delete;
+
+private:
+    platform::Platform previous_;
+    platform::HostFileSystem files_;
+};
+
+// The archive's host folder and its engine path, or null when its name has no Shift-JIS form.
+std::optional<std::pair<std::string, std::string>> Locate(const std::string& archivePath) {
+    std::error_code failure;
+    const fs::path path = fs::absolute(archivePath, failure);
+    if (failure) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> name = platform::Utf8ToSjisExact(path.filename().string());
+    if (!name) {
+        return std::nullopt;
+    }
+    return std::make_pair(path.parent_path().string(), platform::kProgramFolder + *name);
+}
+
+// The host path of an entry below the output folder, or null when its name would leave it.
+std::optional<fs::path> HostPathOf(const std::string& name, const fs::path& outputFolder) {
+    fs::path path = outputFolder;
+    std::string component;
+    auto takeComponent = [&]() {
+        const std::optional<std::string> utf8 = platform::SjisToUtf8Exact(component);
+        if (component.empty() || component == "." || component == ".." ||
+            component.find(':') != std::string::npos || !utf8) {
+            return false;
+        }
+        path /= *utf8;
+        component.clear();
+        return true;
+    };
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (platform::IsSjisLeadByte(static_cast<unsigned char>(c)) && i + 1 < name.size()) {
+            component += c;
+            component += name[++i];
+        } else if (c == '\\' || c == '/') {
+            if (!takeComponent()) {
+                return std::nullopt;
+            }
+        } else {
+            component += c;
+        }
+    }
+    if (!takeComponent()) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+bool WriteHostFile(const fs::path& path, const std::uint8_t* data, std::size_t size) {
+    std::error_code failure;
+    fs::create_directories(path.parent_path(), failure);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.close();
+    return !out.fail();
+}
+
+int Open(const std::string& engineArchive) {
+    ClearArchives();
+    return OpenArchive(engineArchive, EngineArchiveKey());
+}
+
+bool ExtractEntries(const fs::path& outputFolder, std::string& error) {
+    // Every name is checked before anything is written.
+    std::vector<fs::path> paths;
+    for (const ArchiveEntry& entry : ArchiveEntries()) {
+        std::optional<fs::path> path = HostPathOf(entry.name, outputFolder);
+        if (!path) {
+            error =
+                "refused to write outside the output folder: " + platform::SjisToUtf8(entry.name);
+            return false;
+        }
+        paths.push_back(std::move(*path));
+    }
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const ArchiveEntry& entry = ArchiveEntries()[i];
+        // The engine loads an entry of stored size 0 as missing; its content is empty.
+        FileData file;
+        const std::uint8_t* data = nullptr;
+        if (entry.storedSize != 0) {
+            data = file.Load(entry.name);
+            if (data == nullptr) {
+                error = "cannot load " + platform::SjisToUtf8(entry.name);
+                return false;
+            }
+        }
+        if (!WriteHostFile(paths[i], data, data ? file.GetSize() : 0)) {
+            error = "cannot write " + paths[i].string();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int ListArchive(const std::string& archivePath, std::vector<ArchiveEntry>& entries) {
+    entries.clear();
+    const auto location = Locate(archivePath);
+    if (!location) {
+        return kArchiveMissing;
+    }
+    ScopedProgramFolder folder(location->first);
+    const int result = Open(location->second);
+    if (result == kArchiveOpened) {
+        entries = ArchiveEntries();
+    }
+    ClearArchives();
+    return result;
+}
+
+bool ExtractArchive(const std::string& archivePath, const std::string& outputFolder,
+                    std::string& error) {
+    const auto location = Locate(archivePath);
+    if (!location) {
+        error = "no such archive: " + archivePath;
+        return false;
+    }
+    ScopedProgramFolder folder(location->first);
+    const int result = Open(location->second);
+    if (result != kArchiveOpened) {
+        error = "cannot open " + archivePath + " (result " + std::to_string(result) + ")";
+        return false;
+    }
+    const bool extracted = ExtractEntries(outputFolder, error);
+    ClearArchives();
+    return extracted;
+}
+
+}  // namespace packer

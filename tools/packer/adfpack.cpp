@@ -1,0 +1,105 @@
+// adfpack: packs host files into an archive, lists one, or extracts one, reading archives
+// through the engine's own code.
+//   adfpack pack <archive.adf> <folder or file>...
+//   adfpack list <archive.adf>
+//   adfpack extract <archive.adf> <output folder>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "packer/ArchiveBuilder.h"
+#include "packer/ArchiveExtractor.h"
+#include "packer/FolderPacker.h"
+#include "platform/Text.h"
+
+namespace {
+
+int Usage() {
+    std::fputs(
+        "usage: adfpack pack <archive.adf> <folder or file>...\n"
+        "       adfpack list <archive.adf>\n"
+        "       adfpack extract <archive.adf> <output folder>\n",
+        stderr);
+    return 2;
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "adfpack: %s\n", message.c_str());
+    return 1;
+}
+
+// Written beside the target and renamed over it, so a failed run leaves no half archive.
+bool WriteAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (out.fail()) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code failure;
+    std::filesystem::rename(temporary, path, failure);
+    return !failure;
+}
+
+int Pack(const std::string& archive, const std::vector<std::string>& inputs) {
+    std::vector<packer::PackedFile> files;
+    std::string error;
+    if (!packer::GatherFiles(inputs, files, error)) {
+        return Fail(error);
+    }
+    for (const packer::PackedFile& file : files) {
+        if (file.bytes.empty()) {
+            std::fprintf(stderr, "adfpack: warning: %s is empty; the engine loads it as missing\n",
+                         platform::SjisToUtf8(file.name).c_str());
+        }
+    }
+    const std::vector<std::uint8_t> image = packer::BuildArchive(files);
+    if (image.empty()) {
+        return Fail("the files do not fit one archive");
+    }
+    if (!WriteAtomically(archive, image)) {
+        return Fail("cannot write " + archive);
+    }
+    return 0;
+}
+
+int List(const std::string& archive) {
+    std::vector<ArchiveEntry> entries;
+    const int result = packer::ListArchive(archive, entries);
+    if (result != kArchiveOpened) {
+        return Fail("cannot open " + archive + " (result " + std::to_string(result) + ")");
+    }
+    for (const ArchiveEntry& entry : entries) {
+        std::printf("%10u %10u %s %s\n", entry.storedSize,
+                    entry.unpackedSize != 0 ? entry.unpackedSize : entry.storedSize,
+                    entry.unpackedSize != 0 ? "lzss" : "raw ",
+                    platform::SjisToUtf8(entry.name).c_str());
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 3 && args[0] == "pack") {
+        return Pack(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+    }
+    if (args.size() == 2 && args[0] == "list") {
+        return List(args[1]);
+    }
+    if (args.size() == 3 && args[0] == "extract") {
+        std::string error;
+        return packer::ExtractArchive(args[1], args[2], error) ? 0 : Fail(error);
+    }
+    return Usage();
+}
