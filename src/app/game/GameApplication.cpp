@@ -4,8 +4,13 @@
 
 #include "app/ApplicationInfo.h"
 #include "app/FatalError.h"
+#include "archive/ArchiveKey.h"
+#include "archive/Archives.h"
 #include "engine_settings.h"
 #include "platform/WindowHandle.h"
+#include "save/ConfigFile.h"
+#include "save/MemorySlotTable.h"
+#include "vcp/VCPGlobals.h"
 
 namespace {
 
@@ -43,15 +48,21 @@ void GameApplication::Init() {
         return;
     }
 
-    // 5. VCPSetStringKey(settings::kScriptStringKey).
+    // 5. The key of the script string blocks, the one the script assembler writes with.
+    VCPSetStringKey(settings::kScriptStringKey);
+
     // 6. Mouse::Create(GetMainWindowHandle()) on the system mouse, Mouse::SetPosition(320, 240).
 
     // 7. The system cursor is hidden.
     ShowCursorOnce(0);
 
     // 8. The input module's windowed flag := 1.
-    // 9. InitArchives(the archive key blob); a nonzero result r raises
-    //    "アーカイブファイルの初期化に失敗しました" with r and ends the hook.
+    // 9. Every archive of the program folder.
+    if (const int archives = InitArchives(kArchiveKeyBlob); archives != 0) {
+        RaiseFatalError("アーカイブファイルの初期化に失敗しました", archives);
+        return;
+    }
+
     // 10. The SystemTask with no owner, Task::AttachAsRootFirst; when it cannot be allocated,
     //     "アプリケーションベースの生成に失敗しました。\n別のアプリを実行している場合、それを停止させてください。"
     //     with 0 and the hook ends.
@@ -64,8 +75,11 @@ void GameApplication::Init() {
     // 16. SetVoiceExtension(".wav").
     // 17. SoundManager::CreateChannels on SoundManager::Instance.
     // 18. SetNovelVariableCount(512).
-    // 19. LoadConfig.
-    // 20. MemorySlotTable::Setup(10).
+    // 19. The settings; a missing or unreadable "cfg.cfg" leaves the defaults.
+    LoadConfig();
+
+    // 20. Ten in-memory save slots.
+    MemorySlotTable::Setup(10);
 
     // 21. The frame pacer restarts its schedule now.
     GetFrameTimer().SetRate(kFramesPerSecond);
@@ -86,8 +100,9 @@ void GameApplication::Frame() {
 void GameApplication::Exit() {
     // 1. DeleteAllTasks.
     // 2. ClearLayers.
-    // 3. SaveConfig("cfg.cfg").
-    // 4. ReleaseConfig.
+    // 3. and 4. The settings are written and released.
+    SaveConfig("cfg.cfg");
+    ReleaseConfig();
     // 5. ClearScriptTables.
 
     // 6. Timer period restored, the instance guard released.

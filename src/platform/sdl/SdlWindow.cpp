@@ -58,6 +58,12 @@ SdlWindow::SdlWindow() {
     TakeOverQuitSignals();
     SDL_InitSubSystem(SDL_INIT_EVENTS);
     hasVideo_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (hasVideo_ && IsInvisibleDriver() && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+        // SDL's fallback when there is no display: a game nobody can see or close. Only
+        // when asked for by name (SDL_VIDEODRIVER=dummy) does it run so.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        hasVideo_ = false;
+    }
     SetSdlWindowBackend(this);
 }
 
@@ -71,6 +77,9 @@ SdlWindow::~SdlWindow() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_Quit();  // the last user: also SDL's own connections (D-Bus) go
+    }
     GiveBackQuitSignals();
 }
 

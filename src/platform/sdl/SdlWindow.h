@@ -16,7 +16,8 @@ namespace platform::sdl {
 class SdlWindow : public Window {
 public:
     // Starts SDL's events and video (a missing display leaves video off, and windows then
-    // cannot be made) and takes over SIGINT and SIGTERM. One at a time per process.
+    // cannot be made; SDL's invisible drivers count only when named in SDL_VIDEODRIVER) and
+    // takes over SIGINT and SIGTERM. One at a time per process.
     SdlWindow();
     ~SdlWindow() override;
 
