@@ -5,6 +5,7 @@
 #include "platform/OsFileSystem.h"
 #include "platform/Platform.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sound/SdlSoundDevice.h"
 
 namespace {
 
@@ -18,12 +19,14 @@ int main() {
     platform::OsClock clock;
     platform::OsFileSystem files;
     platform::LockFileInstanceGuard instance;
+    platform::SdlSoundDevice sound;
 
     platform::Platform bundle;
     bundle.window = &window;
     bundle.clock = &clock;
     bundle.files = &files;
     bundle.instance = &instance;
+    bundle.sound = &sound;
     platform::Install(bundle);
 
     const int exitCode = WinMain(kProgramModule);

@@ -7,6 +7,7 @@
 #include "platform/InstanceGuard.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
+#include "sound/DirectSoundModule.h"
 
 namespace {
 
@@ -117,16 +118,20 @@ void Application::ReleaseDevices() {
     // 1. COM first.
     GlobalComInitializer().Uninit();
     // 2. ReleaseDirectInput.
-    // 3. ReleaseDirectSound.
+    // 3. DirectSound, with every sound buffer.
+    ReleaseDirectSound();
     // 4. ReleaseDevice (Direct3D).
 }
 
 int Application::InitDevices(std::uint8_t, int, int, std::uint32_t, std::uint32_t) {
-    // In this order, each failure raising the fatal error with its module's text and code 0
-    // and giving 0:
+    // Each failure raises the fatal error with its module's text and code 0.
     // 1. StartDevice(GetMainWindowHandle(), mode, width, height, formats): negative fails,
     //    GetDeviceErrorText.
-    // 2. InitDirectSound(GetMainWindowHandle()): 0 fails, GetSoundErrorText.
+    // 2. DirectSound.
+    if (InitDirectSound(GetMainWindowHandle()) == 0) {
+        RaiseFatalError(GetSoundErrorText(), 0);
+        return 0;
+    }
     // 3. InitDirectInput(GetInstanceHandle(), GetMainWindowHandle()): 0 fails,
     //    GetInputErrorText.
     // 4. COM; its result is not looked at.

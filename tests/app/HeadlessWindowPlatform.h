@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessInstanceGuard.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "platform/sound/HeadlessSoundDevice.h"
 #include "support/TempProgramFolder.h"
 
 namespace platform {
@@ -27,6 +28,7 @@ public:
         platform::Platform bundle = previous_;
         bundle.window = &window_;
         bundle.instance = &guard_;
+        bundle.sound = &sound_;
         platform::Install(bundle);
     }
     ~HeadlessWindowPlatform() { platform::Install(previous_); }
@@ -42,6 +44,7 @@ private:
     TempProgramFolder folder_;
     platform::headless::HeadlessWindow window_;
     platform::headless::HeadlessInstanceGuard guard_;
+    platform::HeadlessSoundDevice sound_;
     platform::Platform previous_;
 };
 

@@ -19,7 +19,8 @@ std::string GameCopy::LockFile() const {
 }
 
 ChildProcess::Environment GameCopy::Environment() const {
-    return {{"XDG_RUNTIME_DIR", folder_.HostRoot()}};
+    // No test machine has a sound card: SDL's dummy audio driver stands in for one.
+    return {{"XDG_RUNTIME_DIR", folder_.HostRoot()}, {"SDL_AUDIODRIVER", "dummy"}};
 }
 
 }  // namespace e2e

@@ -16,7 +16,7 @@ public:
 
     const std::string& Executable() const { return executable_; }
     std::string LockFile() const;
-    // The environment a run of the copy starts with: its runtime folder set.
+    // The environment a run of the copy starts with: its runtime folder and the audio driver.
     ChildProcess::Environment Environment() const;
     test_support::TempProgramFolder& Folder() { return folder_; }
 

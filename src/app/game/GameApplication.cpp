@@ -10,6 +10,7 @@
 #include "platform/WindowHandle.h"
 #include "save/ConfigFile.h"
 #include "save/MemorySlotTable.h"
+#include "sound/SoundManager.h"
 #include "vcp/VCPGlobals.h"
 
 namespace {
@@ -73,7 +74,10 @@ void GameApplication::Init() {
     // 14. InitSkinning.
     // 15. RenderList::Init(0x8000) on GetRenderList.
     // 16. SetVoiceExtension(".wav").
-    // 17. SoundManager::CreateChannels on SoundManager::Instance.
+    // 17. The voice and music channels.
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->CreateChannels();
+    }
     // 18. SetNovelVariableCount(512).
     // 19. The settings; a missing or unreadable "cfg.cfg" leaves the defaults.
     LoadConfig();
@@ -89,7 +93,10 @@ void GameApplication::Frame() {
     // 1. UpdateInput: input poll and mouse dispatch.
     // 2. UpdateAll: every drawable's update.
     // 3. RunAllTasks: the task-tree walk.
-    // 4. SoundManager::Update on SoundManager::Instance.
+    // 4. Fades, the end of the voice, the music's stream.
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->Update();
+    }
     // 5. DisableLighting.
     // 6. SetCurrentCamera(the main camera).
     // 7. BeginFrame(0, 0, 0), clearing to black; a negative result ends the frame here.

@@ -1,0 +1,5 @@
+#include "sound/SoundBuffer.h"
+
+int SoundBuffer::Load(std::string_view, int) {
+    return 0;
+}
