@@ -1,0 +1,368 @@
+// Drawing: vertices fetched in the current vertex format, transformed and clipped when they are
+// not pre-transformed, culled by screen winding, and handed to the rasteriser.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/graphics/SoftDevice.h"
+#include "platform/graphics/VertexLayout.h"
+
+namespace platform {
+namespace {
+
+struct ClipVertex {
+    float x, y, z, w;
+    std::uint32_t colour;
+    float u, v;
+};
+
+float LoadFloat(const std::uint8_t* p) {
+    float value;
+    std::memcpy(&value, p, 4);
+    return value;
+}
+
+std::uint32_t LoadU32(const std::uint8_t* p) {
+    std::uint32_t value;
+    std::memcpy(&value, p, 4);
+    return value;
+}
+
+D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
+    D3DMATRIX out;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            out.m[r][c] = a.m[r][0] * b.m[0][c] + a.m[r][1] * b.m[1][c] + a.m[r][2] * b.m[2][c] +
+                          a.m[r][3] * b.m[3][c];
+        }
+    }
+    return out;
+}
+
+std::uint32_t LerpColour(std::uint32_t a, std::uint32_t b, float t) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const float ca = static_cast<float>((a >> shift) & 0xFF);
+        const float cb = static_cast<float>((b >> shift) & 0xFF);
+        const float value = std::clamp(ca + (cb - ca) * t + 0.5f, 0.0f, 255.0f);
+        out |= static_cast<std::uint32_t>(value) << shift;
+    }
+    return out;
+}
+
+ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, float t) {
+    return {a.x + (b.x - a.x) * t,
+            a.y + (b.y - a.y) * t,
+            a.z + (b.z - a.z) * t,
+            a.w + (b.w - a.w) * t,
+            LerpColour(a.colour, b.colour, t),
+            a.u + (b.u - a.u) * t,
+            a.v + (b.v - a.v) * t};
+}
+
+// Signed distances to the view volume's planes: -w <= x, y <= w, 0 <= z <= w, and w above a
+// small bound so that the division stays finite.
+float PlaneDistance(const ClipVertex& v, int plane) {
+    switch (plane) {
+        case 0:
+            return v.w + v.x;
+        case 1:
+            return v.w - v.x;
+        case 2:
+            return v.w + v.y;
+        case 3:
+            return v.w - v.y;
+        case 4:
+            return v.z;
+        case 5:
+            return v.w - v.z;
+        default:
+            return v.w - 1e-6f;
+    }
+}
+
+// Sutherland-Hodgman against every plane; a triangle gives at most nine corners.
+int ClipPolygon(ClipVertex* polygon, int count) {
+    ClipVertex scratch[16];
+    for (int plane = 0; plane < 7 && count > 0; ++plane) {
+        int out = 0;
+        for (int i = 0; i < count; ++i) {
+            const ClipVertex& a = polygon[i];
+            const ClipVertex& b = polygon[(i + 1) % count];
+            const float da = PlaneDistance(a, plane), db = PlaneDistance(b, plane);
+            if (da >= 0) {
+                scratch[out++] = a;
+            }
+            if ((da >= 0) != (db >= 0)) {
+                scratch[out++] = Lerp(a, b, da / (da - db));
+            }
+        }
+        std::copy(scratch, scratch + out, polygon);
+        count = out;
+    }
+    return count;
+}
+
+}  // namespace
+
+HRESULT SoftDevice::CheckDraw(D3DPRIMITIVETYPE type, std::uint32_t primitiveCount,
+                              std::uint32_t stride, std::uint32_t& indexCount) const {
+    if (!inScene_ || primitiveCount == 0) {
+        return D3DERR_INVALIDCALL;
+    }
+    switch (type) {
+        case D3DPT_TRIANGLELIST:
+            indexCount = primitiveCount * 3;
+            break;
+        case D3DPT_TRIANGLESTRIP:
+        case D3DPT_TRIANGLEFAN:
+            indexCount = primitiveCount + 2;
+            break;
+        case D3DPT_POINTLIST:
+        case D3DPT_LINELIST:
+        case D3DPT_LINESTRIP:
+            return D3DERR_NOTAVAILABLE;  // this device draws triangles only
+        default:
+            return D3DERR_INVALIDCALL;
+    }
+    if (primitiveCount > 0x3FFFFFFFu) {
+        return D3DERR_INVALIDCALL;
+    }
+    if ((vertexShader_ & 1) != 0) {
+        return D3DERR_NOTAVAILABLE;  // shader programs are not run
+    }
+    const VertexLayout layout = LayoutOf(vertexShader_);
+    if (!layout.valid || stride < layout.size) {
+        return D3DERR_INVALIDCALL;
+    }
+    return D3D_OK;
+}
+
+HRESULT SoftDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t minIndex,
+                                           std::uint32_t vertexCount, std::uint32_t primitiveCount,
+                                           const void* indexData, D3DFORMAT indexFormat,
+                                           const void* vertexData, std::uint32_t vertexStride) {
+    Trace("DrawIndexedPrimitiveUP", static_cast<std::uint32_t>(type), minIndex, vertexCount,
+          primitiveCount, static_cast<std::uint32_t>(indexFormat), vertexStride);
+    return DrawIndexed(type, minIndex, vertexCount, primitiveCount, indexData, indexFormat,
+                       vertexData, vertexStride);
+}
+
+HRESULT SoftDevice::DrawIndexed(D3DPRIMITIVETYPE type, std::uint32_t minIndex,
+                                std::uint32_t vertexCount, std::uint32_t primitiveCount,
+                                const void* indexData, D3DFORMAT indexFormat,
+                                const void* vertexData, std::uint32_t vertexStride) {
+    std::uint32_t indexCount = 0;
+    const HRESULT result = CheckDraw(type, primitiveCount, vertexStride, indexCount);
+    if (FAILED(result)) {
+        return result;
+    }
+    if (indexData == nullptr || vertexData == nullptr ||
+        (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32)) {
+        return D3DERR_INVALIDCALL;
+    }
+    // The buffers are the device's, so that drawing allocates only when a draw is larger than
+    // every one before it.
+    Mesh& mesh = mesh_;
+    mesh.vertices = static_cast<const std::uint8_t*>(vertexData);
+    mesh.vertexCount = std::uint64_t{minIndex} + vertexCount;
+    mesh.stride = vertexStride;
+    mesh.corners.clear();
+    std::vector<std::uint32_t>& indices = indexScratch_;
+    indices.resize(indexCount);
+    const auto* bytes = static_cast<const std::uint8_t*>(indexData);
+    for (std::uint32_t i = 0; i < indexCount; ++i) {
+        if (indexFormat == D3DFMT_INDEX16) {
+            std::uint16_t index;
+            std::memcpy(&index, bytes + std::size_t{i} * 2, 2);
+            indices[i] = index;
+        } else {
+            indices[i] = LoadU32(bytes + std::size_t{i} * 4);
+        }
+        if (indices[i] < minIndex || indices[i] >= mesh.vertexCount) {
+            return D3DERR_INVALIDCALL;
+        }
+    }
+    if (loss_ != Loss::kNone) {
+        return D3D_OK;
+    }
+    for (std::uint32_t p = 0; p < primitiveCount; ++p) {
+        std::uint32_t a, b, c;
+        if (type == D3DPT_TRIANGLELIST) {
+            a = indices[3 * p], b = indices[3 * p + 1], c = indices[3 * p + 2];
+        } else if (type == D3DPT_TRIANGLEFAN) {
+            a = indices[0], b = indices[p + 1], c = indices[p + 2];
+        } else if (p % 2 == 0) {
+            a = indices[p], b = indices[p + 1], c = indices[p + 2];
+        } else {
+            a = indices[p + 1], b = indices[p], c = indices[p + 2];
+        }
+        mesh.corners.insert(mesh.corners.end(), {a, b, c});
+    }
+    DrawMesh(mesh);
+    return D3D_OK;
+}
+
+HRESULT SoftDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t primitiveCount,
+                                    const void* vertexData, std::uint32_t vertexStride) {
+    Trace("DrawPrimitiveUP", static_cast<std::uint32_t>(type), primitiveCount, vertexStride);
+    std::uint32_t vertexCount = 0;
+    const HRESULT result = CheckDraw(type, primitiveCount, vertexStride, vertexCount);
+    if (FAILED(result)) {
+        return result;
+    }
+    if (vertexData == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    std::vector<std::uint32_t> sequence(vertexCount);
+    for (std::uint32_t i = 0; i < vertexCount; ++i) {
+        sequence[i] = i;
+    }
+    return DrawIndexed(type, 0, vertexCount, primitiveCount, sequence.data(), D3DFMT_INDEX32,
+                       vertexData, vertexStride);
+}
+
+HRESULT SoftDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::uint32_t minIndex,
+                                         std::uint32_t vertexCount, std::uint32_t startIndex,
+                                         std::uint32_t primitiveCount) {
+    Trace("DrawIndexedPrimitive", static_cast<std::uint32_t>(type), minIndex, vertexCount,
+          startIndex, primitiveCount);
+    std::uint32_t indexCount = 0;
+    const HRESULT result = CheckDraw(type, primitiveCount, streamStride_, indexCount);
+    if (FAILED(result)) {
+        return result;
+    }
+    if (stream_ == nullptr || indices_ == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    const std::uint32_t indexBytes = indices_->Format() == D3DFMT_INDEX32 ? 4 : 2;
+    const std::vector<std::uint8_t>& indexData = indices_->Bytes();
+    if ((std::uint64_t{startIndex} + indexCount) * indexBytes > indexData.size()) {
+        return D3DERR_INVALIDCALL;
+    }
+    const std::vector<std::uint8_t>& vertexData = stream_->Bytes();
+    const std::uint64_t base = baseVertexIndex_;
+    const std::uint64_t available = vertexData.size() / streamStride_;
+    if (base > available || std::uint64_t{minIndex} + vertexCount > available - base) {
+        return D3DERR_INVALIDCALL;
+    }
+    // The stream's vertices from the base on, addressed by the buffer's indices.
+    const std::uint8_t* first = vertexData.data() + base * streamStride_;
+    return DrawIndexed(type, minIndex, vertexCount, primitiveCount,
+                       indexData.data() + std::size_t{startIndex} * indexBytes, indices_->Format(),
+                       first, streamStride_);
+}
+
+PixelPipeline SoftDevice::Pipeline() const {
+    const auto& rs = renderStates_;
+    const auto& stage = stageStates_[0];
+    PixelPipeline p;
+    p.colorOp = stage[D3DTSS_COLOROP];
+    p.colorArg1 = stage[D3DTSS_COLORARG1];
+    p.colorArg2 = stage[D3DTSS_COLORARG2];
+    p.alphaOp = stage[D3DTSS_ALPHAOP];
+    p.alphaArg1 = stage[D3DTSS_ALPHAARG1];
+    p.alphaArg2 = stage[D3DTSS_ALPHAARG2];
+    p.textureFactor = rs[D3DRS_TEXTUREFACTOR];
+    p.alphaTest = rs[D3DRS_ALPHATESTENABLE] != 0;
+    p.alphaFunc = rs[D3DRS_ALPHAFUNC];
+    p.alphaRef = rs[D3DRS_ALPHAREF];
+    p.blend = rs[D3DRS_ALPHABLENDENABLE] != 0;
+    p.srcBlend = rs[D3DRS_SRCBLEND];
+    p.destBlend = rs[D3DRS_DESTBLEND];
+    p.blendOp = rs[D3DRS_BLENDOP];
+    p.depthTest = depthBound_ && rs[D3DRS_ZENABLE] != D3DZB_FALSE;
+    p.depthWrite = p.depthTest && rs[D3DRS_ZWRITEENABLE] != 0;
+    p.depthFunc = rs[D3DRS_ZFUNC];
+    p.flatShade = rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT;
+    return p;
+}
+
+RasterTexture SoftDevice::BoundTexture() const {
+    const SoftTexture* texture = textures_[0];
+    if (texture == nullptr) {
+        return RasterTexture();
+    }
+    return {texture->Texels(), texture->Width(), texture->Height()};
+}
+
+void SoftDevice::DrawMesh(const Mesh& mesh) {
+    const VertexLayout layout = LayoutOf(vertexShader_);
+    const PixelPipeline pipeline = Pipeline();
+    const RasterTexture texture = BoundTexture();
+    const RasterTarget target{colour_.data(), pipeline.depthTest ? depth_.data() : nullptr,
+                              static_cast<int>(params_.BackBufferWidth),
+                              static_cast<int>(params_.BackBufferHeight)};
+    const std::uint32_t cull = renderStates_[D3DRS_CULLMODE];
+    const D3DMATRIX worldViewProjection = Multiply(
+        Multiply(transforms_[D3DTS_WORLD], transforms_[D3DTS_VIEW]), transforms_[D3DTS_PROJECTION]);
+    const float halfWidth = static_cast<float>(params_.BackBufferWidth) / 2;
+    const float halfHeight = static_cast<float>(params_.BackBufferHeight) / 2;
+
+    auto fetch = [&](std::uint32_t index) {
+        const std::uint8_t* p = mesh.vertices + std::uint64_t{index} * mesh.stride;
+        ClipVertex v{LoadFloat(p), LoadFloat(p + 4), LoadFloat(p + 8), 1.0f, 0xFFFFFFFFu, 0, 0};
+        if (layout.transformed) {
+            v.w = LoadFloat(p + 12);
+        }
+        if (layout.diffuse >= 0) {
+            v.colour = LoadU32(p + layout.diffuse);
+        }
+        if (layout.texCoord >= 0) {
+            v.u = LoadFloat(p + layout.texCoord);
+            v.v = layout.texCoordFloats > 1 ? LoadFloat(p + layout.texCoord + 4) : 0.0f;
+        }
+        return v;
+    };
+    auto draw = [&](const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
+        // Clockwise on the screen (y down) has a positive cross product.
+        const float cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        if ((cull == D3DCULL_CCW && cross < 0) || (cull == D3DCULL_CW && cross > 0)) {
+            return;
+        }
+        DrawTriangle(target, pipeline, texture, a, b, c);
+    };
+    auto screen = [&](const ClipVertex& v) {
+        const float rhw = 1.0f / v.w;
+        return RasterVertex{(v.x * rhw + 1.0f) * halfWidth,
+                            (1.0f - v.y * rhw) * halfHeight,
+                            v.z * rhw,
+                            rhw,
+                            v.colour,
+                            v.u,
+                            v.v};
+    };
+
+    for (std::size_t i = 0; i + 2 < mesh.corners.size(); i += 3) {
+        ClipVertex corner[3];
+        for (int k = 0; k < 3; ++k) {
+            corner[k] = fetch(mesh.corners[i + k]);
+        }
+        if (layout.transformed) {
+            RasterVertex r[3];
+            for (int k = 0; k < 3; ++k) {
+                r[k] = {corner[k].x,      corner[k].y, corner[k].z, corner[k].w,
+                        corner[k].colour, corner[k].u, corner[k].v};
+            }
+            draw(r[0], r[1], r[2]);
+            continue;
+        }
+        ClipVertex polygon[16];
+        for (int k = 0; k < 3; ++k) {
+            const ClipVertex& c = corner[k];
+            const auto& m = worldViewProjection.m;
+            polygon[k] = {c.x * m[0][0] + c.y * m[1][0] + c.z * m[2][0] + m[3][0],
+                          c.x * m[0][1] + c.y * m[1][1] + c.z * m[2][1] + m[3][1],
+                          c.x * m[0][2] + c.y * m[1][2] + c.z * m[2][2] + m[3][2],
+                          c.x * m[0][3] + c.y * m[1][3] + c.z * m[2][3] + m[3][3],
+                          c.colour,
+                          c.u,
+                          c.v};
+        }
+        const int count = ClipPolygon(polygon, 3);
+        for (int k = 1; k + 1 < count; ++k) {
+            draw(screen(polygon[0]), screen(polygon[k]), screen(polygon[k + 1]));
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+// Where the parts of a vertex lie in a flexible vertex format.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+struct VertexLayout {
+    bool valid = false;         // a position this device draws from (XYZ, blended, XYZRHW)
+    bool transformed = false;   // XYZRHW: screen coordinates as they are
+    std::uint32_t size = 0;     // bytes of a vertex
+    std::int32_t diffuse = -1;  // offsets, -1 when absent
+    std::int32_t texCoord = -1;
+    std::uint32_t texCoordFloats = 0;  // of the first set
+};
+
+VertexLayout LayoutOf(std::uint32_t fvf);
+
+}  // namespace platform
