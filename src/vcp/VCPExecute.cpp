@@ -411,6 +411,11 @@ std::uint32_t* VCPCore::DecodeOperand(VCPContext& context, std::uint32_t kind) {
     if (kind >= kVCPOperandKindCount) {
         return nullptr;
     }
+    // An extra word cut off by the end of the code designates nothing: read as 0 it would
+    // address word 0 of the code, the data area or the global area.
+    if (VCPOperandHasExtraWord(kind) && context[VCPContext::kIP] >= FetchLimit(context)) {
+        return nullptr;
+    }
     switch (kDecoders[kind]) {
         case Decoder::kNone:
             return nullptr;
@@ -420,14 +425,8 @@ std::uint32_t* VCPCore::DecodeOperand(VCPContext& context, std::uint32_t kind) {
             return CodeWord(context[VCPContext::kRegisters + kind - kVCPOperandCodeAtRegister]);
         case Decoder::kCodeAtAddress:
             return CodeWord(FetchWord(context));
-        case Decoder::kImmediate: {
-            const Word ip = context[VCPContext::kIP];
-            if (ip >= FetchLimit(context)) {
-                return nullptr;
-            }
-            context[VCPContext::kIP] = ip + 1;
-            return &code_[ip];
-        }
+        case Decoder::kImmediate:
+            return &code_[context[VCPContext::kIP]++];
         case Decoder::kGlobal: {
             const Word index = FetchWord(context);
             const bool inside = index < VCPGetGlobalAreaSize() / sizeof(std::int32_t);

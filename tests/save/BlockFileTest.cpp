@@ -481,6 +481,8 @@ TEST(BlockFileKeyTest, BlobRoundTripsAndHidesTheKey) {
 
     EXPECT_TRUE(KeyFromBlob(KeyBlob{12, 0, 1, 2}).empty());  // shorter than it says
     EXPECT_TRUE(KeyFromBlob(KeyBlob{}).empty());
+    EXPECT_EQ(SharedKeyBlob(), MakeKeyBlob(settings::kBlockFileKey));
+    EXPECT_EQ(SaveListKeyBlob(), MakeKeyBlob(settings::kSaveListKey));
     EXPECT_EQ(KeyFromBlob(SharedKeyBlob()).size(), 12u);
     EXPECT_NE(KeyFromBlob(SharedKeyBlob()), KeyFromBlob(SaveListKeyBlob()));
 }

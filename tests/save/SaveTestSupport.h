@@ -1,4 +1,4 @@
-// Shared pieces of the save tests: a fixture that gives each test a fresh program folder and
+// Shared helpers of the save tests: a fixture that gives each test a fresh program folder and
 // fresh saving state, a saved-state block of our own, and small byte helpers.
 #pragma once
 

@@ -202,6 +202,10 @@ TEST(Assembler, ReportsBadInputWithTheLineNumber) {
             << assembly.errors[0].message;
         EXPECT_TRUE(assembly.file.empty());
     }
+    // A raw zero byte in a literal would split it in the string block, like the escape.
+    const vcpasm::Assembly zero = vcpasm::Assemble(std::string("push \"a\0b\"\n", 11));
+    ASSERT_EQ(zero.errors.size(), 1u);
+    EXPECT_NE(zero.errors[0].message.find("zero byte"), std::string::npos);
 }
 
 TEST(Assembler, ReportsEveryFaultyLineOnce) {

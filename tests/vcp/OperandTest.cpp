@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AssembledCore.h"
+#include "vcp/VCPInstructionSet.h"
 
 namespace {
 
@@ -193,6 +194,26 @@ TEST_F(Operand, AnImmediateCutOffByTheEndOfTheCodeIsMissing) {
     core.RunMain(nullptr);
     EXPECT_EQ(Reg(core, 0), kUntouched);
     EXPECT_EQ(core.Main()[VCPContext::kIP], 2u);
+}
+
+TEST_F(Operand, AMemoryAddressCutOffByTheEndOfTheCodeIsMissing) {
+    // mov <kind>, r1 as the last two code words: the address word is missing, and must not
+    // read as address 0 of the code, the global area or the data area.
+    for (const std::uint32_t kind : {kVCPOperandCodeAtAddress, kVCPOperandGlobal,
+                                     kVCPOperandDataAtAddress, kVCPOperandImmediate}) {
+        SCOPED_TRACE(kind);
+        VCPCore core;
+        const std::uint32_t type = kind | (kVCPOperandRegister + 1) << 16;
+        ASSERT_TRUE(LoadSource(core, ".data 1\n.word 17, " + std::to_string(type)));
+        std::int32_t globals[2] = {5, 6};
+        VCPSetGlobalArea(globals, sizeof globals);
+        core.SetRegisterMain(1, kUntouched);
+        core.RunMain(nullptr);
+        EXPECT_EQ(*core.CodePtr(0), 17u);
+        EXPECT_EQ(globals[0], 5);
+        EXPECT_EQ(core.DataArea()[0], 0u);
+        EXPECT_EQ(core.Main()[VCPContext::kIP], 2u);
+    }
 }
 
 TEST_F(Operand, OneOperandInstructionsIgnoreTheHighHalf) {

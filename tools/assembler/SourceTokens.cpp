@@ -88,6 +88,11 @@ bool ReadString(std::string_view line, std::size_t& position, Token& token, std:
         if (c == '"') {
             break;
         }
+        // A zero byte would end the string in the string block and renumber every later one.
+        if (c == '\0') {
+            error = "a string cannot hold a zero byte";
+            return false;
+        }
         if (c != '\\') {
             utf8.push_back(c);
             continue;

@@ -29,9 +29,10 @@ int main(int argc, char** argv) {
         if (argument == "-o" && i + 1 < argc) {
             output = argv[++i];
         } else if (argument == "--key" && i + 1 < argc) {
+            const char* text = argv[++i];
             char* end = nullptr;
-            const unsigned long key = std::strtoul(argv[++i], &end, 0);
-            if (*end != '\0' || key > 0xFF) {
+            const unsigned long key = std::strtoul(text, &end, 0);
+            if (end == text || *end != '\0' || key > 0xFF) {
                 std::cerr << "vcpasm: the key must be a number from 0 to 255\n";
                 return 2;
             }
