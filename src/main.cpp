@@ -4,6 +4,8 @@
 #include "platform/OsClock.h"
 #include "platform/OsFileSystem.h"
 #include "platform/Platform.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/input/sdl/SdlInputSource.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sound/SdlSoundDevice.h"
 
@@ -20,6 +22,8 @@ int main() {
     platform::OsFileSystem files;
     platform::LockFileInstanceGuard instance;
     platform::SdlSoundDevice sound;
+    std::unique_ptr<platform::Graphics> graphics = platform::CreateSdlGraphics();
+    platform::sdl::SdlInputSource input;
 
     platform::Platform bundle;
     bundle.window = &window;
@@ -27,6 +31,8 @@ int main() {
     bundle.files = &files;
     bundle.instance = &instance;
     bundle.sound = &sound;
+    bundle.graphics = graphics.get();
+    bundle.input = &input;
     platform::Install(bundle);
 
     const int exitCode = WinMain(kProgramModule);

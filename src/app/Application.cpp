@@ -3,6 +3,9 @@
 #include "app/ApplicationInfo.h"
 #include "app/ComInitializer.h"
 #include "app/FatalError.h"
+#include "app/TextResources.h"
+#include "gfx/Device.h"
+#include "input/DirectInputModule.h"
 #include "platform/Clock.h"
 #include "platform/InstanceGuard.h"
 #include "platform/Platform.h"
@@ -117,24 +120,31 @@ void Application::RequestQuit() {
 void Application::ReleaseDevices() {
     // 1. COM first.
     GlobalComInitializer().Uninit();
-    // 2. ReleaseDirectInput.
-    // 3. DirectSound, with every sound buffer.
+    // 2. to 4. DirectInput, DirectSound with every sound buffer, Direct3D with every texture,
+    // buffer and shader.
+    ReleaseDirectInput();
     ReleaseDirectSound();
-    // 4. ReleaseDevice (Direct3D).
+    ReleaseDevice();
 }
 
-int Application::InitDevices(std::uint8_t, int, int, std::uint32_t, std::uint32_t) {
+int Application::InitDevices(std::uint8_t mode, int width, int height,
+                             std::uint32_t backBufferFormat, std::uint32_t depthFormat) {
     // Each failure raises the fatal error with its module's text and code 0.
-    // 1. StartDevice(GetMainWindowHandle(), mode, width, height, formats): negative fails,
-    //    GetDeviceErrorText.
-    // 2. DirectSound.
+    if (StartDevice(GetMainWindowHandle(), mode, width, height,
+                    static_cast<platform::D3DFORMAT>(backBufferFormat),
+                    static_cast<platform::D3DFORMAT>(depthFormat)) < 0) {
+        RaiseFatalError(GetDeviceErrorText(), 0);
+        return 0;
+    }
     if (InitDirectSound(GetMainWindowHandle()) == 0) {
         RaiseFatalError(GetSoundErrorText(), 0);
         return 0;
     }
-    // 3. InitDirectInput(GetInstanceHandle(), GetMainWindowHandle()): 0 fails,
-    //    GetInputErrorText.
-    // 4. COM; its result is not looked at.
+    if (InitDirectInput(GetInstanceHandle(), GetMainWindowHandle()) == 0) {
+        RaiseFatalError(GetInputErrorText(), 0);
+        return 0;
+    }
+    // Its result is not looked at.
     GlobalComInitializer().Init();
     return 1;
 }
@@ -183,8 +193,11 @@ void Application::RunCloseSequence(platform::WindowHandle owner) {
 }
 
 void Application::CarryOutDisplayModeRequest() {
-    // ChangeDisplayMode(request); a negative result while GetAdapterFormat is D3DFMT_R8G8B8
-    // (a 24-bit desktop) raises the fatal error with LoadText(8) and code 0.
+    // A failed change has already gone back to the old mode; negative means that failed too,
+    // and nothing could be drawn any more.
+    if (ChangeDisplayMode(displayModeRequest_) < 0) {
+        RaiseFatalError(LoadText(8), 0);
+    }
     displayModeRequest_ = kNoDisplayModeRequest;
 }
 

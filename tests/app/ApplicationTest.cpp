@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "app/ApplicationInfo.h"
+#include "app/ComInitializer.h"
 #include "app/FatalError.h"
 #include "app/HeadlessWindowPlatform.h"
+#include "sound/DirectSoundModule.h"
 
 namespace {
 
@@ -159,6 +161,47 @@ TEST_F(ApplicationTest, FatalErrorInStartUpShowsTheBoxAfterTheDevicesAreReleased
     EXPECT_EQ(application.LastMessage().message, platform::kWmQuit);
 }
 
+TEST_F(ApplicationTest, DeviceStartFailsFatallyAndTheCloseReleasesTheDevices) {
+    const struct {
+        const char* what;
+        bool failSound;
+        int result;
+        std::size_t frames;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"started", false, 1, 1, {}},
+        {"no sound device",
+         true,
+         0,
+         0,
+         {"DirectSoundオブジェクトの生成に失敗しました\n\nError Code [0]"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::HeadlessWindowPlatform run;
+        run.Sound().Faults().failCreate = c.failSound;
+        TestApplication application(run);
+        int result = -1;
+        application.onInit = [&] { result = application.InitDevices(3, 640, 480, 23, 80); };
+        application.onFrame = [&](int) {
+            EXPECT_EQ(run.Sound().LiveDevices(), 1);
+            RequestQuit();
+        };
+        application.Run();
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(application.frameTimes.size(), c.frames);
+        std::vector<std::string> boxes;
+        for (const auto& box : run.Window().MessageBoxes()) {
+            boxes.push_back(box.text);
+        }
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(run.Sound().LiveDevices(), 0);
+        EXPECT_EQ(ComAddRef(), 0);  // the close released COM too
+        ComRelease();
+        ResetDirectSoundModule();
+    }
+}
+
 TEST_F(ApplicationTest, LaterFatalErrorOverwritesTextAndCode) {
     TestApplication application(platform_);
     application.onInit = [] {
@@ -224,7 +267,10 @@ TEST_F(ApplicationTest, ActivateCallbacksRunInOrderOnActivation) {
 TEST_F(ApplicationTest, DisplayModeRequestSetDuringStartUpIsCarriedOutBeforeAFrame) {
     TestApplication application(platform_);
     EXPECT_EQ(application.DisplayModeRequest(), Application::kNoDisplayModeRequest);
-    application.onInit = [] { SetDeviceResetMode(1); };
+    application.onInit = [&] {
+        ASSERT_EQ(application.InitDevices(3, 640, 480, 23, 80), 1);
+        SetDeviceResetMode(1);
+    };
     application.onFrame = [&](int frame) {
         if (frame == 1) {
             EXPECT_EQ(application.DisplayModeRequest(), Application::kNoDisplayModeRequest);

@@ -5,8 +5,10 @@
 #include <ostream>
 
 #include "platform/Platform.h"
+#include "platform/graphics/HeadlessGraphics.h"
 #include "platform/headless/HeadlessInstanceGuard.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "platform/input/headless/HeadlessInputSource.h"
 #include "platform/sound/HeadlessSoundDevice.h"
 #include "support/TempProgramFolder.h"
 
@@ -29,6 +31,8 @@ public:
         bundle.window = &window_;
         bundle.instance = &guard_;
         bundle.sound = &sound_;
+        bundle.graphics = graphics_.get();
+        bundle.input = &input_;
         platform::Install(bundle);
     }
     ~HeadlessWindowPlatform() { platform::Install(previous_); }
@@ -39,12 +43,15 @@ public:
     platform::headless::FakeClock& Clock() { return folder_.Clock(); }
     platform::headless::HeadlessWindow& Window() { return window_; }
     platform::headless::HeadlessInstanceGuard& Guard() { return guard_; }
+    platform::HeadlessSoundDevice& Sound() { return sound_; }
 
 private:
     TempProgramFolder folder_;
     platform::headless::HeadlessWindow window_;
     platform::headless::HeadlessInstanceGuard guard_;
     platform::HeadlessSoundDevice sound_;
+    std::unique_ptr<platform::HeadlessGraphics> graphics_ = platform::CreateHeadlessGraphics();
+    platform::headless::HeadlessInputSource input_;
     platform::Platform previous_;
 };
 

@@ -6,10 +6,20 @@
 #include "app/FatalError.h"
 #include "archive/ArchiveKey.h"
 #include "archive/Archives.h"
+#include "draw2d/Drawable.h"
+#include "draw2d/ModalLayer.h"
+#include "draw2d/RenderList.h"
 #include "engine_settings.h"
+#include "gfx/Device.h"
+#include "gfx/DeviceTransforms.h"
+#include "input/InputState.h"
+#include "input/Mouse.h"
+#include "model3d/Camera.h"
+#include "model3d/Lighting.h"
 #include "platform/WindowHandle.h"
 #include "save/ConfigFile.h"
 #include "save/MemorySlotTable.h"
+#include "scene/TaskList.h"
 #include "sound/SoundManager.h"
 #include "vcp/VCPGlobals.h"
 
@@ -25,7 +35,7 @@ constexpr std::uint32_t kFormatD16 = 80;
 }  // namespace
 
 GameApplication::GameApplication() {
-    // The input module's held game-key bits are cleared here.
+    ClearHeldKeys();
 }
 
 void GameApplication::Init() {
@@ -52,12 +62,15 @@ void GameApplication::Init() {
     // 5. The key of the script string blocks, the one the script assembler writes with.
     VCPSetStringKey(settings::kScriptStringKey);
 
-    // 6. Mouse::Create(GetMainWindowHandle()) on the system mouse, Mouse::SetPosition(320, 240).
+    // 6. The system mouse, its cursor in the middle of the screen.
+    GetMouse().Create(GetMainWindowHandle());
+    GetMouse().SetPosition(320, 240);
 
     // 7. The system cursor is hidden.
     ShowCursorOnce(0);
 
-    // 8. The input module's windowed flag := 1.
+    // 8. The game starts windowed.
+    SetInputWindowed(1);
     // 9. Every archive of the program folder.
     if (const int archives = InitArchives(kArchiveKeyBlob); archives != 0) {
         RaiseFatalError("アーカイブファイルの初期化に失敗しました", archives);
@@ -67,12 +80,25 @@ void GameApplication::Init() {
     // 10. The SystemTask with no owner, Task::AttachAsRootFirst; when it cannot be allocated,
     //     "アプリケーションベースの生成に失敗しました。\n別のアプリを実行している場合、それを停止させてください。"
     //     with 0 and the hook ends.
-    // 11. SetupOrtho(640.0, 480.0, 1.0, 2.0).
-    // 12. DisableLighting.
-    // 13. CreateCamera, kept as the main camera; on GetCamera(handle): SetPosition(320, 240,
-    //     -1), SetDirection(0, 0, 1), SetUp(0, -1, 0), UpdateView.
+    // 11. The screen's projection.
+    SetupOrtho(640.0f, 480.0f, 1.0f, 2.0f);
+
+    // 12.
+    DisableLighting();
+
+    // 13. The main camera looks at the screen from in front of its centre.
+    mainCamera_ = CreateCamera();
+    if (Camera* camera = GetCamera(mainCamera_)) {
+        camera->SetPosition(320.0f, 240.0f, -1.0f);
+        camera->SetDirection(0.0f, 0.0f, 1.0f);
+        camera->SetUp(0.0f, -1.0f, 0.0f);
+        camera->UpdateView();
+    }
+
     // 14. InitSkinning.
-    // 15. RenderList::Init(0x8000) on GetRenderList.
+    // 15. The render list, drawn at its own priority.
+    GetRenderList().Init(RenderList::kDrawPriority);
+
     // 16. SetVoiceExtension(".wav").
     // 17. The voice and music channels.
     if (SoundManager* sound = SoundManager::Instance()) {
@@ -90,23 +116,32 @@ void GameApplication::Init() {
 }
 
 void GameApplication::Frame() {
-    // 1. UpdateInput: input poll and mouse dispatch.
-    // 2. UpdateAll: every drawable's update.
-    // 3. RunAllTasks: the task-tree walk.
+    // 1. Input poll and mouse dispatch.
+    UpdateInput();
+    // 2. Every drawable's update; the render list empties its buckets and pools.
+    UpdateAll();
+    // 3. The task-tree walk.
+    RunAllTasks();
     // 4. Fades, the end of the voice, the music's stream.
     if (SoundManager* sound = SoundManager::Instance()) {
         sound->Update();
     }
-    // 5. DisableLighting.
-    // 6. SetCurrentCamera(the main camera).
-    // 7. BeginFrame(0, 0, 0), clearing to black; a negative result ends the frame here.
-    // 8. DrawAll.
-    // 9. EndFrame: end of scene and present.
+    // 5. and 6. The view of the main camera.
+    DisableLighting();
+    SetCurrentCamera(mainCamera_);
+    // 7. Cleared to black; while the device is lost nothing is drawn or presented.
+    if (BeginFrame(0, 0, 0) < 0) {
+        return;
+    }
+    // 8. and 9.
+    DrawAll();
+    EndFrame();
 }
 
 void GameApplication::Exit() {
-    // 1. DeleteAllTasks.
-    // 2. ClearLayers.
+    // 1. and 2. Every task, then the layer stack.
+    DeleteAllTasks();
+    ClearLayers();
     // 3. and 4. The settings are written and released.
     SaveConfig("cfg.cfg");
     ReleaseConfig();

@@ -16,6 +16,7 @@ public:
 
 private:
     GameKeyListener keyListener_;
+    int mainCamera_ = -1;
 };
 
 // The application entry: names the window class and the instance guard after the game's title,

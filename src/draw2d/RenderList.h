@@ -1,0 +1,116 @@
+// The render list: the one object through which every screen object draws. It owns sixteen
+// texture slots with their cut tables, the per-frame pools of draw items, the three depth
+// buckets drawn at the end of the frame, and the two text surfaces. Slot, cut and bucket numbers
+// reach it from scripts and save files: out of range does nothing (0).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "draw2d/DepthBucket.h"
+#include "draw2d/DrawItems.h"
+#include "draw2d/Drawable.h"
+#include "draw2d/TextSurface.h"
+#include "draw2d/TextureSlot.h"
+
+// The view-space depths that 3D items' keys are scaled into; 0 until something sets them.
+struct DepthRange {
+    float nearPlane = 0;
+    float farPlane = 0;
+    float range = 0;
+};
+
+class RenderList : public RegisteredDrawable {
+public:
+    static constexpr int kSlotCount = 16;
+    static constexpr int kBucketCount = 3;
+    static constexpr int kSurfaceCount = 2;
+    static constexpr int kCanvasSize = 512;
+    static constexpr int kQuadCount = 512;
+    static constexpr int kAnimModelCount = 256;
+    static constexpr int kScreenQuadCount = 512;
+    static constexpr int kMeshCount = 256;
+    static constexpr int kModelCount = 256;
+    // The drawing priority the game registers the render list with.
+    static constexpr int kDrawPriority = 0x8000;
+
+    RenderList();
+    RenderList(const RenderList&) = delete;
+    RenderList& operator=(const RenderList&) = delete;
+
+    // Every slot empty, slots 0 and 1 given 512 x 512 canvases bound to the two text surfaces,
+    // then the draw list joined. 0 when a canvas could not be made.
+    int Init(int priority) override;
+    // Draws and empties the buckets: bucket 0 far to near without the depth buffer, bucket 1
+    // near to far with depth test and write, bucket 2 far to near with the depth test only.
+    void Draw() override;
+    // The start of every frame: buckets and pools empty.
+    void Update() override;
+
+    // A new empty texture, or one loaded from an image file, for the slot: A8R8G8B8, else
+    // A1R5G5B5. The old texture goes first; on failure the slot is left without one. The cut
+    // table stays.
+    int CreateSlotTexture(int slot, int width, int height);
+    int LoadSlotTexture(int slot, std::string_view fileName);
+    void RefreshSlotSizes(int slot);
+    int GetSlotTextureHandle(int slot) const;
+    void GetSlotImageSize(int slot, int* width, int* height) const;
+    void GetSlotTextureSize(int slot, int* width, int* height) const;
+
+    // A cut file ("QUILMAR_TEX_CUT_", a count, 12-byte records) into the slot's cut table. A
+    // missing, short or damaged file leaves the table as it was; a rejected cut stops the
+    // reading with the cuts before it kept.
+    int LoadCuts(int slot, std::string_view fileName);
+    // Overwrites the cut at the index, or appends one when the index is not below the table's
+    // length. Rejected: a start beyond the image's right or bottom edge, or a negative size.
+    int SetCut(int slot, int index, int x, int y, int w, int h, int ox, int oy);
+    void ClearCuts(int slot);
+    int CutCount(int slot) const;
+    // Null for a slot or cut out of range.
+    const TextureCut* GetCut(int slot, int cut) const;
+    // The cut's corners into four vertices of the format's size, the first u at u: top-left,
+    // top-right, bottom-left, bottom-right. The queries leave their outputs untouched and give
+    // 0 for a slot or cut out of range.
+    int SetCutUVs(int slot, int cut, float* u, std::uint32_t vertexFormat) const;
+    int GetCutOffset(int slot, int cut, int* ox, int* oy) const;
+    int GetCutSize(int slot, int cut, int* w, int* h) const;
+
+    // The next screen quad of this frame and its pool index; null once all are taken.
+    ScreenQuadItem* AllocScreenQuad(int* index);
+    void SubmitSprite(int bucket, int poolIndex, float key);
+    void DrawEntry(const DepthEntry& entry);
+
+    DepthBucket& Bucket(int bucket) { return buckets_[bucket]; }
+    TextSurface& Surface(int surface) { return surfaces_[surface]; }
+    const DepthRange& GetDepthRange() const { return depthRange_; }
+    int ModelHandle() const { return modelHandle_; }
+    int ScreenQuadsTaken() const { return screenQuadCount_; }
+    ScreenQuadItem& ScreenQuad(int index) { return screenQuads_[index]; }
+
+private:
+    static bool IsSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
+    // make(type) gives a texture handle or -1.
+    template <typename Make>
+    int MakeSlotTexture(int slot, Make make);
+    DrawItem& ItemOfEntry(const DepthEntry& entry);
+    int TextureSlotOfEntry(const DepthEntry& entry) const;
+
+    int textureHandles_[kSlotCount];
+    TextureSlot slots_[kSlotCount];
+    int modelHandle_ = -1;
+    DepthBucket buckets_[kBucketCount];
+    DepthRange depthRange_;
+    TextSurface surfaces_[kSurfaceCount];
+    QuadItem quads_[kQuadCount];
+    int quadCount_ = 0;
+    AnimModelItem animModels_[kAnimModelCount];
+    int animModelCount_ = 0;
+    ScreenQuadItem screenQuads_[kScreenQuadCount];
+    int screenQuadCount_ = 0;
+    MeshItem meshes_[kMeshCount];
+    int meshCount_ = 0;
+    ModelItem models_[kModelCount];
+    int modelCount_ = 0;
+};
+
+RenderList& GetRenderList();
