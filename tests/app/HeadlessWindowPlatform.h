@@ -43,6 +43,8 @@ public:
     platform::headless::FakeClock& Clock() { return folder_.Clock(); }
     platform::headless::HeadlessWindow& Window() { return window_; }
     platform::headless::HeadlessInstanceGuard& Guard() { return guard_; }
+    platform::HeadlessGraphics& Graphics() { return *graphics_; }
+    platform::headless::HeadlessInputSource& Input() { return input_; }
     platform::HeadlessSoundDevice& Sound() { return sound_; }
 
 private:

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/FatalError.h"
 #include "app/HeadlessWindowPlatform.h"
 #include "engine_settings.h"
@@ -47,6 +49,20 @@ TEST_F(GameApplicationTest, OpensTheTitledWindowRunsPacedAndQuitsWithZero) {
     EXPECT_LE(ran, 1017u);
     EXPECT_EQ(platform_.Clock().PeriodCalls(),
               (std::vector<FakeClock::PeriodCall>{{true, 1}, {false, 1}}));
+}
+
+TEST_F(GameApplicationTest, PresentsBlackFramesAtSixtyPerSecond) {
+    Windows().Schedule(1000, HeadlessWindow::kFirstLiveWindow, platform::kWmQuitRequest);
+    EXPECT_EQ(WinMain(kModule), 0);
+
+    platform::HeadlessGraphics& graphics = platform_.Graphics();
+    EXPECT_GE(graphics.PresentCount(), 59);
+    EXPECT_LE(graphics.PresentCount(), 61);
+    ASSERT_EQ(graphics.FrameWidth(), 640);
+    ASSERT_EQ(graphics.FrameHeight(), 480);
+    const std::vector<std::uint32_t>& frame = graphics.LastFrame();
+    EXPECT_TRUE(std::all_of(frame.begin(), frame.end(),
+                            [](std::uint32_t pixel) { return pixel == 0xFF000000u; }));
 }
 
 TEST_F(GameApplicationTest, SecondInstanceExitsWithZeroAndNoWindow) {
