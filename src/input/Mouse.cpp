@@ -76,6 +76,7 @@ void Mouse::SetPosition(int x, int y) {
 }
 
 void Mouse::ResetToInitial() {
+    window_ = platform::kNoWindow;
     SetArea(0, 0, 640, 480);
     x_ = 0;
     y_ = 0;

@@ -31,7 +31,8 @@ public:
     std::uint8_t GetClicks() const { return newly_; }
     int GetWheel() const { return wheel_; }
 
-    // The state of a mouse just constructed: position (0, 0), no buttons, the screen area.
+    // The state of a mouse just constructed: no window, position (0, 0), no buttons, the
+    // screen area.
     void ResetToInitial();
 
 private:

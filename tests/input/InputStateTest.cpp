@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "input/DirectInputModule.h"
 #include "input/GameKey.h"
 #include "input/InputFixture.h"
 #include "input/Mouse.h"
@@ -57,6 +58,21 @@ TEST_F(InputFixture, KeyDownAtTheFirstPollIsNewlyPressed) {
     Frame();
     EXPECT_EQ(GetHeldKeys(), GameKeyBit(GameKey::Up));
     EXPECT_EQ(IsKeyPressed(GameKey::Up), 1);
+}
+
+// A script queued before the start-up: its first frame is what the first poll sees.
+TEST_F(InputFixture, ScriptQueuedBeforeTheStartBeginsAtTheFirstPoll) {
+    source_.QueueFrame({{Type::KeyDown, platform::scan::kSpace}});
+    source_.QueueFrame({{Type::KeyUp, platform::scan::kSpace}});
+    source_.QueueFrame({{Type::KeyDown, platform::scan::kReturn}});
+    Start();
+    UpdateInput();
+    EXPECT_EQ(GetHeldKeys(), kSpace);
+    OnActivateInput();
+    UpdateInput();
+    EXPECT_EQ(GetHeldKeys(), 0u);
+    UpdateInput();
+    EXPECT_EQ(GetHeldKeys(), GameKeyBit(GameKey::Return));
 }
 
 TEST_F(InputFixture, EveryGameKeyReadsItsScanCode) {

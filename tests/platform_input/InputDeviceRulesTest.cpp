@@ -229,14 +229,17 @@ TEST(InputDeviceLifetime, DeviceOutlivingItsSourceReportsLostInput) {
 }
 
 // The script: frame n is applied at the n-th keyboard poll, whether that poll reads the state
-// or, for a keyboard that is not acquired, acquires it.
+// or, for a keyboard that is not acquired, acquires it. The acquisitions at creation and of a
+// device still acquired are no polls.
 TEST_F(InputDeviceRules, ScriptAdvancesOneFramePerKeyboardPoll) {
-    auto keyboard = Make(InputDeviceKind::Keyboard);
     using Type = platform::headless::InputEvent::Type;
     source_.QueueFrame({{Type::KeyDown, platform::scan::kReturn}});
     source_.QueueFrame({{Type::FocusLost}});
     source_.QueueFrame({});
     source_.QueueFrame({{Type::FocusGained}, {Type::KeyDown, platform::scan::kZ}});
+    auto keyboard = Make(InputDeviceKind::Keyboard);
+    EXPECT_EQ(keyboard->Acquire(), platform::kDiNoEffect);
+    EXPECT_EQ(source_.PendingFrames(), 4u);
 
     std::array<std::uint8_t, 256> keys{};
     ASSERT_EQ(keyboard->GetDeviceState(keys.data(), keys.size()), platform::kDiOk);

@@ -146,7 +146,10 @@ public:
     }
 
     InputResult Acquire() override {
-        const bool newPoll = !afterFailedRead_;
+        // Not a poll: the acquisition that completes the set-up, the one in the same poll as a
+        // failed read, and that of a device still acquired (activation acquires again).
+        const bool newPoll = !setUpAcquire_ && !afterFailedRead_ && !acquired_;
+        setUpAcquire_ = false;
         afterFailedRead_ = false;
         if (id_.kind == InputDeviceKind::Keyboard && newPoll) {
             feed_->KeyboardPolled();
@@ -203,6 +206,7 @@ public:
     }
 
     InputResult GetDeviceState(void* data, std::size_t size) override {
+        setUpAcquire_ = false;
         if (id_.kind == InputDeviceKind::Keyboard) {
             feed_->KeyboardPolled();
         }
@@ -267,6 +271,7 @@ private:
     std::uint32_t cooperative_ = kCoopNonExclusive | kCoopBackground;
     bool acquired_ = false;
     bool lost_ = false;
+    bool setUpAcquire_ = true;  // the next acquisition is the first, made at creation
     bool afterFailedRead_ = false;
     std::array<std::uint32_t, 3> movement_{};  // wraps as the int32 fields of the format do
     std::array<AxisRange, kJoystickAxisCount> ranges_{};

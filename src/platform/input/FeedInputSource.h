@@ -63,8 +63,9 @@ protected:
     virtual bool ReadController(int instance, ControllerReading& reading);
     // A failure to return from a call instead of its normal result; kDiOk for none.
     virtual InputResult Fault(InputDeviceKind kind, InputCall call);
-    // Runs once per poll of a keyboard: at each state read, and at an acquisition that does
-    // not follow a failed read (the engine acquires then, in the same poll).
+    // Runs once per poll of a keyboard: at each state read, and at an acquisition of a device
+    // not acquired, except the first one (made at creation) and one that follows a failed read
+    // (the engine acquires then, in the same poll).
     virtual void OnKeyboardPoll() {}
 
 private:
