@@ -8,7 +8,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libvorbis-dev libogg-dev libstb-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
-  xvfb xauth x11-utils xdotool
+  xvfb xauth xdotool
 )
 
 missing=()

@@ -1,4 +1,6 @@
 // The process entry: the host's backends in the platform bundle, then the application entry.
+#include "app/Log.h"
+#include "app/SingletonHolder.h"
 #include "app/game/GameApplication.h"
 #include "platform/LockFileInstanceGuard.h"
 #include "platform/OsClock.h"
@@ -37,6 +39,8 @@ int main() {
 
     const int exitCode = WinMain(kProgramModule);
 
+    // The log writes its file when it goes, while the files are still there.
+    SingletonHolder<Log>::Global().DestroyInstance();
     platform::Install(platform::Platform{});
     return exitCode;
 }

@@ -16,7 +16,7 @@ namespace platform {
 inline constexpr char kProgramFolder[] = "C:\\GAME\\";
 
 struct FileInfo {
-    std::string name;         // engine (Shift-JIS) name of the file, without its folder
+    std::string name;  // engine (Shift-JIS) name of the file, without its folder
     std::uint64_t size = 0;
     std::int64_t modified = 0;  // seconds since 1970-01-01 UTC
 };

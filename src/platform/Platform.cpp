@@ -10,8 +10,12 @@ Platform& Installed() {
 
 }  // namespace
 
-void Install(const Platform& platform) { Installed() = platform; }
+void Install(const Platform& platform) {
+    Installed() = platform;
+}
 
-const Platform& Current() { return Installed(); }
+const Platform& Current() {
+    return Installed();
+}
 
 }  // namespace platform
