@@ -290,6 +290,8 @@ void StreamSoundBuffer::Drain() {
         std::uint32_t play = 0;
         ring_->GetCurrentPosition(&play, nullptr);
         waitingForWrap = play >= stopPoint;
+        // Wraps are seen from here on; one before the drain began would look like a pass.
+        lastPlayCursor_ = play;
     }
     // A stop request ends the drain at once (Stop rewinds); a play cursor that stops moving
     // ends it after a bounded wait, so nobody waits for it for ever.
@@ -304,6 +306,10 @@ void StreamSoundBuffer::Drain() {
             }
             if (play != lastPlayCursor_) {
                 if (play < lastPlayCursor_) {
+                    if (!waitingForWrap) {
+                        // It went past the ring's end, so past a stop point it had not reached.
+                        break;
+                    }
                     waitingForWrap = false;
                 }
                 lastPlayCursor_ = play;

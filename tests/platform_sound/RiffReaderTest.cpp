@@ -76,6 +76,8 @@ TEST_P(RiffReaderTest, RefusesWhatIsNotThere) {
         // A chunk whose size runs past the file ends the search instead of reading beyond it.
         {"chunk before fmt claims too much",
          Riff({{"junk", {1, 2}, 0x7FFFFFF0u}, {"fmt ", {1, 2}, {}}}), true, false},
+        // The RIFF chunk holds only its form type: the fmt chunk behind it is not its child.
+        {"fmt past the RIFF chunk's end", Riff({{"fmt ", {1, 2}, {}}}, "WAVE", 4u), true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

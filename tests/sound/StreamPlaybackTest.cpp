@@ -111,6 +111,47 @@ TEST_F(StreamPlaybackTest, StopSilencesAndRewinds) {
     ExpectRepeated(source);
 }
 
+TEST_F(StreamPlaybackTest, RingFailuresStopTheMusic) {
+    WriteSound("m.wav", 3 * kMixRate);
+    struct Case {
+        const char* what;
+        int locks, unlocks;
+        bool whilePlaying;
+        int prepare;  // Prepare's answer, when the fault comes before playing
+    } cases[] = {{"lock at the start", 1, 0, false, 3},
+                 {"unlock at the start", 0, 1, false, 5},
+                 {"lock in a refill pass", 1, 0, true, 0},
+                 {"unlock in a refill pass", 0, 1, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StreamSoundBuffer music;
+        ASSERT_EQ(music.Load("m.wav", 1), 0);
+        auto inject = [&] {
+            device_.Faults().failLocks = c.locks;
+            device_.Faults().failUnlocks = c.unlocks;
+        };
+        if (c.whilePlaying) {
+            music.PlayLoop();
+            ASSERT_EQ(music.IsPlaying(), 1);
+            inject();
+            for (int i = 0; i < 20 && music.IsPlaying(); ++i) {
+                Step(kMixRate / 10, music);
+            }
+        } else {
+            inject();
+            EXPECT_EQ(music.Prepare(0), c.prepare);
+            inject();
+            music.PlayLoop();
+        }
+        EXPECT_EQ(music.IsPlaying(), 0);
+        device_.ClearCaptured();
+        device_.Pump(kMixRate / 10);
+        for (std::int16_t s : device_.Captured()) {
+            ASSERT_EQ(s, 0);
+        }
+    }
+}
+
 TEST_F(StreamPlaybackTest, ShutdownWithMusicPlayingEndsPromptly) {
     WriteSound("m.wav", 3 * kMixRate);
     WriteSound("o.wav", kMixRate / 4);

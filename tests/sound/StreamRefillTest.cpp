@@ -172,15 +172,23 @@ TEST_F(StreamRefillTest, DrainStopsTwentyMillisecondsBeforeTheEnd) {
 }
 
 TEST_F(StreamRefillTest, DrainNearTheRingStart) {
-    // The data ends 100 bytes into the ring: the stop point lies near the ring's end.
-    ScriptedBuffer* ring = LoadSound(32100);
-    buffer_.Play();
-    MoveCursors(ring, 0, 500);
-    ring->SetCursors(31700, 31700);
-    ASSERT_TRUE(ring->WaitForQueries(ring->Queries() + 2));
-    EXPECT_TRUE(ring->Playing());
-    ring->SetCursors(31780, 31780);
-    ASSERT_TRUE(ring->WaitForStopped());
+    // The data ends 100 bytes into the ring: the stop point, 31780, lies near the ring's end.
+    struct Case {
+        const char* what;
+        std::uint32_t last;  // where the play cursor is seen after 31700
+    } cases[] = {{"seen at the stop point", 31780},
+                 {"seen only after the ring's end", 50}};  // stale sound follows otherwise
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedBuffer* ring = LoadSound(32100);
+        buffer_.Play();
+        MoveCursors(ring, 0, 500);
+        ring->SetCursors(31700, 31700);
+        ASSERT_TRUE(ring->WaitForQueries(ring->Queries() + 2));
+        EXPECT_TRUE(ring->Playing());
+        ring->SetCursors(c.last, c.last);
+        ASSERT_TRUE(ring->WaitForStopped(1000));
+    }
 }
 
 TEST_F(StreamRefillTest, StopEndsTheDrainAtOnce) {
