@@ -243,11 +243,13 @@ HRESULT ChangeDisplayMode(std::uint8_t mode) {
     state.fullScreen = oldFullScreen;
     state.keptBackBufferFormat = oldFormat;
     result = state.device->Reset(&state.presentParams);
-    if (platform::FAILED(result)) {
-        return result;
+    if (platform::SUCCEEDED(result)) {
+        FinishReset(state, true);
+        return DisplayModeKept;
     }
-    FinishReset(state, true);
-    return DisplayModeKept;
+    // A lost device refuses every reset for now, not this mode: BeginFrame resets it in the old
+    // mode once it can be reset.
+    return result == platform::D3DERR_DEVICELOST ? DisplayModeKept : result;
 }
 
 int SetPresentMode(std::uint8_t mode, D3DFORMAT backBufferFormat) {

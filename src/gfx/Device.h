@@ -32,8 +32,8 @@ platform::HRESULT EndFrame();
 // Resets in the current mode under the device lock; 0 or the failed Reset's result.
 platform::HRESULT ResetDevice();
 // Resets into the mode. When that fails the old mode is reset again: DisplayModeKept when that
-// worked, otherwise the failed result (negative), the device then waiting for BeginFrame's
-// next reset in the old mode.
+// worked or the device is lost (BeginFrame then resets it in the old mode), otherwise the failed
+// result (negative), the device then waiting for BeginFrame's next reset in the old mode.
 platform::HRESULT ChangeDisplayMode(std::uint8_t mode);
 // Fills the present parameters for a mode 0 to 3; any other value only records it. Always 1.
 int SetPresentMode(std::uint8_t mode, platform::D3DFORMAT backBufferFormat);

@@ -1,5 +1,6 @@
 #include "gfx/VertexShader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -61,10 +62,16 @@ int LoadVertexShader(std::string_view fileName, const std::uint32_t* declaration
     if (file.Load(fileName) == nullptr) {
         return -1;
     }
-    // The device reads whole tokens and finds the end token itself; copying into words gives
-    // it aligned tokens and a zero-padded tail, never bytes beyond the file.
-    std::vector<std::uint32_t> tokens((file.GetSize() + 3) / 4 + 1, 0);
-    std::memcpy(tokens.data(), file.GetData(), file.GetSize());
+    // The device reads tokens up to the end token behind the version token: a file without one
+    // among its whole tokens would be read past its end. Copying gives aligned tokens.
+    std::vector<std::uint32_t> tokens(file.GetSize() / 4);
+    if (tokens.size() < 2) {
+        return -1;
+    }
+    std::memcpy(tokens.data(), file.GetData(), tokens.size() * 4);
+    if (std::find(tokens.begin() + 1, tokens.end(), platform::D3DVS_END) == tokens.end()) {
+        return -1;
+    }
     return NewVertexShader(tokens.data(), declaration);
 }
 

@@ -37,8 +37,8 @@ struct ShaderConstantRecord {
 
 // Handle or -1.
 int NewVertexShader(const std::uint32_t* function, const std::uint32_t* declaration);
-// The file holds the function tokens as the device takes them; -1 when it is missing or the
-// device refuses it.
+// The file holds the function tokens as the device takes them; -1 when it is missing, holds no
+// end token behind its version token, or the device refuses it.
 int LoadVertexShader(std::string_view fileName, const std::uint32_t* declaration);
 // A bad handle leaves the device's shader as it was.
 void SelectVertexShader(int handle);

@@ -94,6 +94,12 @@ TEST(VertexShaders, LoadedFromAFileOrMinusOne) {
     EXPECT_EQ(LoadVertexShader("VS_Missing.vso", kDeclaration), -1);
     engine.Folder().WriteHostFile("VS_Bad.vso", std::string("\x01\x02\x03", 3));
     EXPECT_EQ(LoadVertexShader("VS_Bad.vso", kDeclaration), -1);
+    // A version token without an end token, and an end token only partly in the file: the
+    // device would read on past the file for the end.
+    engine.Folder().WriteHostFile("VS_Open.vso", std::string("\x01\x01\xFE\xFF\x07\0\0\0", 8));
+    EXPECT_EQ(LoadVertexShader("VS_Open.vso", kDeclaration), -1);
+    engine.Folder().WriteHostFile("VS_Cut.vso", std::string("\x01\x01\xFE\xFF\xFF\xFF", 6));
+    EXPECT_EQ(LoadVertexShader("VS_Cut.vso", kDeclaration), -1);
 }
 
 TEST(VertexShaders, ReleaseDeletesTheDevicesShaders) {

@@ -89,6 +89,18 @@ TEST_F(DisplayModeChange, WhenTheOldModeFailsTooTheResultIsNegative) {
     EXPECT_EQ(engine_.Graphics().PresentParameters().Windowed, 1);
 }
 
+TEST_F(DisplayModeChange, ALostDeviceKeepsTheOldModeWithoutAFailure) {
+    // A failure here would end the game; the device only has to wait until it can be reset.
+    engine_.Graphics().LoseDevice(2);
+    EXPECT_EQ(ChangeDisplayMode(FullScreen), DisplayModeKept);
+    EXPECT_EQ(GetDeviceState().displayMode, Windowed);
+    EXPECT_EQ(BeginFrame(0, 0, 0), platform::D3DERR_DEVICELOST);
+    EXPECT_EQ(BeginFrame(0, 0, 0), platform::D3DERR_DEVICELOST);
+    ASSERT_EQ(BeginFrame(0, 0, 0), 0);
+    EXPECT_EQ(engine_.Graphics().PresentParameters().Windowed, 1);
+    EXPECT_NE(GetDeviceState().defaultRenderTarget, nullptr);
+}
+
 TEST(PresentMode, AnUnknownModeOnlyRecordsItself) {
     gfx_test::EngineDevice engine;
     engine.StartOrFail();
