@@ -71,19 +71,22 @@ void GameApplication::Init() {
 
     // 8. The game starts windowed.
     SetInputWindowed(1);
+
     // 9. Every archive of the program folder.
     if (const int archives = InitArchives(kArchiveKeyBlob); archives != 0) {
         RaiseFatalError("アーカイブファイルの初期化に失敗しました", archives);
         return;
     }
 
-    // 10. The SystemTask with no owner, Task::AttachAsRootFirst; when it cannot be allocated,
-    //     "アプリケーションベースの生成に失敗しました。\n別のアプリを実行している場合、それを停止させてください。"
-    //     with 0 and the hook ends.
+    // 10. The system task as the first root: the scene layer, not built yet. Its allocation
+    //     failure raises
+    //     "アプリケーションベースの生成に失敗しました。\n別のアプリを実行している場合、
+    //     それを停止させてください。" with 0 and ends the hook.
+
     // 11. The screen's projection.
     SetupOrtho(640.0f, 480.0f, 1.0f, 2.0f);
 
-    // 12.
+    // 12. The 2D screen is drawn unlit.
     DisableLighting();
 
     // 13. The main camera looks at the screen from in front of its centre.
@@ -95,16 +98,20 @@ void GameApplication::Init() {
         camera->UpdateView();
     }
 
-    // 14. InitSkinning.
+    // 14. The skinning shaders: the 3D layer, not built yet.
+
     // 15. The render list, drawn at its own priority.
     GetRenderList().Init(RenderList::kDrawPriority);
 
-    // 16. SetVoiceExtension(".wav").
+    // 16. The voice file extension ".wav": the message window, not built yet.
+
     // 17. The voice and music channels.
     if (SoundManager* sound = SoundManager::Instance()) {
         sound->CreateChannels();
     }
-    // 18. SetNovelVariableCount(512).
+
+    // 18. 512 game variables: the scene layer, not built yet.
+
     // 19. The settings; a missing or unreadable "cfg.cfg" leaves the defaults.
     LoadConfig();
 
@@ -145,7 +152,7 @@ void GameApplication::Exit() {
     // 3. and 4. The settings are written and released.
     SaveConfig("cfg.cfg");
     ReleaseConfig();
-    // 5. ClearScriptTables.
+    // 5. The script tables: the scene layer, not built yet.
 
     // 6. Timer period restored, the instance guard released.
     Application::Exit();
