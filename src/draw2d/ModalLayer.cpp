@@ -13,7 +13,6 @@ struct LayerStack {
     std::list<int> ids;  // push order; the last is the topmost
     std::vector<int> freeIds;
     int nextId = 0;
-    int topmostId = -1;
 };
 
 LayerStack& Layers() {
@@ -73,9 +72,7 @@ int AllocLayerId() {
 }
 
 void PushLayerId(int id) {
-    LayerStack& stack = Layers();
-    stack.ids.push_back(id);
-    stack.topmostId = id;
+    Layers().ids.push_back(id);
 }
 
 void RemoveLayerId(int id) {
@@ -84,7 +81,6 @@ void RemoveLayerId(int id) {
         if (*node == id) {
             stack.freeIds.push_back(id);
             stack.ids.erase(node);
-            stack.topmostId = stack.ids.empty() ? -1 : stack.ids.back();
             return;
         }
     }
@@ -98,7 +94,7 @@ void ClearLayers() {
 
 int GetTopmostLayerId() {
     const LayerStack& stack = Layers();
-    return stack.ids.empty() ? -1 : stack.topmostId;
+    return stack.ids.empty() ? -1 : stack.ids.back();
 }
 
 int GetLayerCount() {

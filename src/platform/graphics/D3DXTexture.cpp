@@ -18,10 +18,6 @@ std::uint32_t RoundUpToPowerOfTwo(std::uint32_t v) {
     return p;
 }
 
-bool SideFits(std::uint32_t side, std::uint32_t maximum) {
-    return side <= maximum;
-}
-
 std::uint32_t Requested(std::uint32_t side, std::uint32_t fallback) {
     return side == 0 || side == D3DX_DEFAULT ? fallback : side;
 }
@@ -55,7 +51,7 @@ HRESULT D3DXCreateTexture(IDirect3DDevice8* device, std::uint32_t width, std::ui
     }
     const std::uint32_t w = RoundUpToPowerOfTwo(Requested(width, 1));
     const std::uint32_t h = RoundUpToPowerOfTwo(Requested(height, 1));
-    if (!SideFits(w, caps.MaxTextureWidth) || !SideFits(h, caps.MaxTextureHeight)) {
+    if (w > caps.MaxTextureWidth || h > caps.MaxTextureHeight) {
         return D3DERR_INVALIDCALL;
     }
     return device->CreateTexture(w, h, 1, usage, format, pool, texture);

@@ -271,9 +271,8 @@ bool ReadDdsHeader(ImageBytes file, ImageHeader& header) {
 }
 
 bool DecodeDds(ImageBytes file, DecodedImage& image) {
-    ImageHeader header;
     DdsLayout layout;
-    if (!ReadDdsHeader(file, header) || !ReadLayout(file, layout)) {
+    if (!ReadLayout(file, layout)) {
         return false;
     }
     ByteReader reader(file);

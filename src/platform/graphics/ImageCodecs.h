@@ -31,10 +31,12 @@ using ImageBytes = std::span<const std::uint8_t>;
 bool ReadImageHeader(ImageBytes file, ImageHeader& header);
 bool DecodeImage(ImageBytes file, ImageHeader& header, DecodedImage& image);
 
+// The decoders are called only on a file whose header their reader accepted, and given that
+// header where they need it.
 bool ReadPngHeader(ImageBytes file, ImageHeader& header);
-bool DecodePng(ImageBytes file, DecodedImage& image);
+bool DecodePng(ImageBytes file, const ImageHeader& header, DecodedImage& image);
 bool ReadJpegHeader(ImageBytes file, ImageHeader& header);
-bool DecodeJpeg(ImageBytes file, DecodedImage& image);
+bool DecodeJpeg(ImageBytes file, const ImageHeader& header, DecodedImage& image);
 bool ReadDdsHeader(ImageBytes file, ImageHeader& header);
 bool DecodeDds(ImageBytes file, DecodedImage& image);
 // BMP, TGA and PPM: headers and lengths checked here, pixels decoded by stb_image.

@@ -71,10 +71,10 @@ bool DecodeImage(ImageBytes file, ImageHeader& header, DecodedImage& image) {
     bool ok = false;
     switch (header.fileFormat) {
         case D3DXIFF_PNG:
-            ok = DecodePng(file, decoded);
+            ok = DecodePng(file, header, decoded);
             break;
         case D3DXIFF_JPG:
-            ok = DecodeJpeg(file, decoded);
+            ok = DecodeJpeg(file, header, decoded);
             break;
         case D3DXIFF_DDS:
             ok = DecodeDds(file, decoded);

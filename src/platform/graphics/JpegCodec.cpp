@@ -84,11 +84,7 @@ bool ReadJpegHeader(ImageBytes file, ImageHeader& header) {
     return ImageSidesAllowed(width, height);
 }
 
-bool DecodeJpeg(ImageBytes file, DecodedImage& image) {
-    ImageHeader header;
-    if (!ReadJpegHeader(file, header)) {
-        return false;
-    }
+bool DecodeJpeg(ImageBytes file, const ImageHeader& header, DecodedImage& image) {
     std::vector<std::uint32_t> pixels(std::size_t{header.width} * header.height);
     std::uint32_t width = header.width, height = header.height;
     if (!Run(file, pixels.data(), &width, &height)) {

@@ -116,11 +116,7 @@ bool ReadPngHeader(ImageBytes file, ImageHeader& header) {
     return ImageSidesAllowed(header.width, header.height);
 }
 
-bool DecodePng(ImageBytes file, DecodedImage& image) {
-    ImageHeader header;
-    if (!ReadPngHeader(file, header)) {
-        return false;
-    }
+bool DecodePng(ImageBytes file, const ImageHeader& header, DecodedImage& image) {
     std::vector<std::uint32_t> pixels(std::size_t{header.width} * header.height);
     std::vector<png_bytep> rows(header.height);
     if (!DecodeRows(file, pixels.data(), header.width, header.height, rows.data())) {

@@ -6,6 +6,7 @@
 
 #include "platform/Platform.h"
 #include "platform/Window.h"
+#include "platform/graphics/D3DXMath.h"
 #include "platform/graphics/PixelFormats.h"
 
 namespace platform {
@@ -48,13 +49,6 @@ bool IsBackBufferFormat(D3DFORMAT format) {
 
 bool IsPowerOfTwo(std::uint32_t v) {
     return v != 0 && (v & (v - 1)) == 0;
-}
-
-void Identity(D3DMATRIX& m) {
-    m = D3DMATRIX();
-    for (int i = 0; i < 4; ++i) {
-        m.m[i][i] = 1.0f;
-    }
 }
 
 int TransformSlot(D3DTRANSFORMSTATETYPE state) {
@@ -230,9 +224,8 @@ void SoftDevice::ResetStates() {
         ss[D3DTSS_ALPHAARG0] = D3DTA_CURRENT;
         ss[D3DTSS_RESULTARG] = D3DTA_CURRENT;
     }
-    for (D3DMATRIX& m : transforms_) {
-        Identity(m);
-    }
+    D3DXMATRIX identity;
+    transforms_.fill(*D3DXMatrixIdentity(&identity));
     ReleaseBindings();
     lights_.clear();
     enabledLights_.clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/graphics/D3DXMath.h"
 #include "platform/graphics/SoftDevice.h"
 #include "platform/graphics/VertexLayout.h"
 
@@ -25,17 +26,6 @@ std::uint32_t LoadU32(const std::uint8_t* p) {
     std::uint32_t value;
     std::memcpy(&value, p, 4);
     return value;
-}
-
-D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
-    D3DMATRIX out;
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            out.m[r][c] = a.m[r][0] * b.m[0][c] + a.m[r][1] * b.m[1][c] + a.m[r][2] * b.m[2][c] +
-                          a.m[r][3] * b.m[3][c];
-        }
-    }
-    return out;
 }
 
 std::uint32_t LerpColour(std::uint32_t a, std::uint32_t b, float t) {
@@ -293,8 +283,8 @@ void SoftDevice::DrawMesh(const Mesh& mesh) {
                               static_cast<int>(params_.BackBufferWidth),
                               static_cast<int>(params_.BackBufferHeight)};
     const std::uint32_t cull = renderStates_[D3DRS_CULLMODE];
-    const D3DMATRIX worldViewProjection = Multiply(
-        Multiply(transforms_[D3DTS_WORLD], transforms_[D3DTS_VIEW]), transforms_[D3DTS_PROJECTION]);
+    const D3DXMATRIX worldViewProjection = D3DXMATRIX(transforms_[D3DTS_WORLD]) *
+                                           transforms_[D3DTS_VIEW] * transforms_[D3DTS_PROJECTION];
     const float halfWidth = static_cast<float>(params_.BackBufferWidth) / 2;
     const float halfHeight = static_cast<float>(params_.BackBufferHeight) / 2;
 
