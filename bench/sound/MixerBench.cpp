@@ -12,17 +12,6 @@ using namespace platform;
 
 constexpr std::uint32_t kOutputRate = 44100;
 
-WaveFormat Pcm(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
-    WaveFormat f;
-    f.formatTag = kWaveFormatPcm;
-    f.channels = channels;
-    f.samplesPerSec = rate;
-    f.bitsPerSample = bits;
-    f.blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
-    f.avgBytesPerSec = rate * f.blockAlign;
-    return f;
-}
-
 // Eight looping two-second buffers at -6 dB, either all in the output's format or in a mix of
 // formats that need resampling, widening and spreading.
 void MixEightBuffers(benchmark::State& state, bool converted) {
@@ -30,8 +19,8 @@ void MixEightBuffers(benchmark::State& state, bool converted) {
     DirectSound* ds = nullptr;
     device.Create(&ds);
     ds->SetCooperativeLevel(1, kDsSclPriority);
-    const WaveFormat formats[] = {Pcm(2, 44100, 16), Pcm(1, 22050, 16), Pcm(2, 32000, 16),
-                                  Pcm(1, 11025, 8)};
+    const WaveFormat formats[] = {PcmFormat(2, 44100, 16), PcmFormat(1, 22050, 16),
+                                  PcmFormat(2, 32000, 16), PcmFormat(1, 11025, 8)};
     std::vector<DirectSoundBuffer*> buffers;
     for (int i = 0; i < 8; ++i) {
         const WaveFormat& format = converted ? formats[i % 4] : formats[0];

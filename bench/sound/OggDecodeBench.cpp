@@ -1,7 +1,6 @@
 // Whole decoding of Ogg Vorbis files: seconds of sound decoded per second.
 #include <benchmark/benchmark.h>
 
-#include "platform_sound/RiffFixtures.h"
 #include "sound/OggEncoder.h"
 #include "sound/OggSoundData.h"
 #include "support/TempProgramFolder.h"

@@ -22,6 +22,15 @@ int Sign(std::int32_t value) {
     return (value > 0) - (value < 0);
 }
 
+// Every task of the subtree below the task at node, whose depth is given, in list order.
+template <class Visit>
+void ForEachBelow(TaskList::Node node, std::uint16_t depth, Visit visit) {
+    const TaskList::Node end = GetTaskList().end();
+    for (TaskList::Node it = std::next(node); it != end && (*it)->GetDepth() > depth; ++it) {
+        visit(**it);
+    }
+}
+
 }  // namespace
 
 const Task::Handlers& Task::BaseHandlers() {
@@ -220,12 +229,8 @@ void Task::Die() {
 }
 
 void Task::KillChildren() {
-    if (!attached_) {
-        return;
-    }
-    const TaskList::Node end = GetTaskList().end();
-    for (TaskList::Node it = std::next(node_); it != end && (*it)->depth_ > depth_; ++it) {
-        (*it)->Die();
+    if (attached_) {
+        ForEachBelow(node_, depth_, [](Task& task) { task.Die(); });
     }
 }
 
@@ -243,24 +248,18 @@ int Task::SendMessage(std::uint8_t message, const void* record, std::uint16_t si
 }
 
 void Task::BroadcastToDescendants(std::uint8_t message, const void* record, std::uint16_t size) {
-    if (!attached_) {
-        return;
-    }
-    const TaskList::Node end = GetTaskList().end();
-    for (TaskList::Node it = std::next(node_); it != end && (*it)->depth_ > depth_; ++it) {
-        (*it)->SendMessage(message, record, size);
+    if (attached_) {
+        ForEachBelow(node_, depth_, [&](Task& task) { task.SendMessage(message, record, size); });
     }
 }
 
 void Task::SendToChildren(std::uint8_t message, const void* record, std::uint16_t size) {
-    if (!attached_) {
-        return;
-    }
-    const TaskList::Node end = GetTaskList().end();
-    for (TaskList::Node it = std::next(node_); it != end && (*it)->depth_ > depth_; ++it) {
-        if ((*it)->depth_ == depth_ + 1) {
-            (*it)->SendMessage(message, record, size);
-        }
+    if (attached_) {
+        ForEachBelow(node_, depth_, [&](Task& task) {
+            if (task.depth_ == depth_ + 1) {
+                task.SendMessage(message, record, size);
+            }
+        });
     }
 }
 

@@ -99,13 +99,8 @@ bool OggSoundData::TakeFormat() {
         rate > 0x7FFFFFFF / 2 / channels) {
         return false;
     }
-    format_ = {};
-    format_.formatTag = platform::kWaveFormatPcm;
-    format_.channels = static_cast<std::uint16_t>(channels);
-    format_.samplesPerSec = static_cast<std::uint32_t>(rate);
-    format_.bitsPerSample = 16;
-    format_.blockAlign = static_cast<std::uint16_t>(2 * channels);
-    format_.avgBytesPerSec = format_.blockAlign * format_.samplesPerSec;
+    format_ = platform::PcmFormat(static_cast<std::uint16_t>(channels),
+                                  static_cast<std::uint32_t>(rate), 16);
     const double bytes = std::trunc(vorbis_.TimeTotal() * format_.avgBytesPerSec);
     const double longest = std::numeric_limits<std::uint32_t>::max();
     dataLength_ = WholeFrames(bytes > 0 ? static_cast<std::uint32_t>(std::min(bytes, longest)) : 0);

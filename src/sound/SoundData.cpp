@@ -87,7 +87,7 @@ int SoundData::GetPositionMs() {
 }
 
 void SoundData::SetEnd(int ms) {
-    endPosition_ = WholeFrames(static_cast<std::uint32_t>(std::max(MsToBytes(ms), 0)));
+    endPosition_ = MsToFrameOffset(ms);
 }
 
 void SoundData::ResetEnd() {
@@ -104,4 +104,8 @@ int SoundData::MsToBytes(int ms) const {
 
 std::uint32_t SoundData::WholeFrames(std::uint32_t bytes) const {
     return format_.blockAlign ? bytes - bytes % format_.blockAlign : bytes;
+}
+
+std::uint32_t SoundData::MsToFrameOffset(int ms) const {
+    return WholeFrames(static_cast<std::uint32_t>(std::max(MsToBytes(ms), 0)));
 }

@@ -52,6 +52,8 @@ public:
     std::uint32_t AverageBytesPerSecond() const { return format_.avgBytesPerSec; }
     // Bytes down to a whole number of sample frames.
     std::uint32_t WholeFrames(std::uint32_t bytes) const;
+    // The byte offset of ms as whole frames; 0 for a negative offset or while not loaded.
+    std::uint32_t MsToFrameOffset(int ms) const;
 
 protected:
     platform::DirectSoundBuffer** target_ = nullptr;

@@ -88,8 +88,7 @@ void StreamSoundBuffer::StartPlaying(bool loop, int loopStartMs, int endMs, int 
             } else {
                 decoder_->ResetEnd();
             }
-            loopPoint = decoder_->WholeFrames(
-                static_cast<std::uint32_t>(std::max(decoder_->MsToBytes(loopStartMs), 0)));
+            loopPoint = decoder_->MsToFrameOffset(loopStartMs);
         }
     }
     if (Prepare(startMs) != 0) {
@@ -178,8 +177,7 @@ std::uint8_t StreamSoundBuffer::Prepare(int startMs) {
     shortfall_ = 0;
     lastPlayCursor_ = 0;
     ring_->SetCurrentPosition(0);
-    decoder_->Seek(decoder_->WholeFrames(
-        static_cast<std::uint32_t>(std::max(decoder_->MsToBytes(startMs), 0))));
+    decoder_->Seek(decoder_->MsToFrameOffset(startMs));
     void* region = nullptr;
     std::uint32_t regionBytes = 0;
     if (ring_->Lock(0, decoder_->RingSize(), &region, &regionBytes, 0) < 0) {

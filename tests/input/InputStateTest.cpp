@@ -16,6 +16,15 @@ namespace {
 constexpr std::uint32_t kSpace = GameKeyBit(GameKey::Space);
 constexpr std::uint32_t kShift = GameKeyBit(GameKey::LeftShift);
 
+// Every game key going down.
+platform::headless::InputFrame AllGameKeysDown() {
+    platform::headless::InputFrame all;
+    for (const std::uint8_t code : kGameKeyScanCodes) {
+        all.push_back({Type::KeyDown, code});
+    }
+    return all;
+}
+
 struct KeyFrame {
     platform::headless::InputFrame events;
     std::uint32_t held;
@@ -77,11 +86,7 @@ TEST_F(InputFixture, ScriptQueuedBeforeTheStartBeginsAtTheFirstPoll) {
 
 TEST_F(InputFixture, EveryGameKeyReadsItsScanCode) {
     Start();
-    platform::headless::InputFrame all;
-    for (const std::uint8_t code : kGameKeyScanCodes) {
-        all.push_back({Type::KeyDown, code});
-    }
-    Frame(all);
+    Frame(AllGameKeysDown());
     EXPECT_EQ(GetHeldKeys(), 0x7FFu);
     EXPECT_EQ(GetHeldKeys() & kKeyMaskInstant, 3u);
     EXPECT_EQ(GetHeldKeys() & kKeyMaskSkip, 12u);
@@ -91,11 +96,7 @@ TEST_F(InputFixture, EveryGameKeyReadsItsScanCode) {
 // say; the index is taken mod 256 first.
 TEST_F(InputFixture, IsKeyPressedIndices) {
     Start();
-    platform::headless::InputFrame all;
-    for (const std::uint8_t code : kGameKeyScanCodes) {
-        all.push_back({Type::KeyDown, code});
-    }
-    Frame(all);
+    Frame(AllGameKeysDown());
     const std::pair<int, int> cases[] = {
         {0, 1},   {4, 1},   {10, 1},  {11, 0},  {31, 0},       {32, 0},   {36, 0},
         {100, 0}, {255, 0}, {256, 1}, {260, 1}, {256 + 11, 0}, {-252, 1}, {-1, 0},

@@ -10,7 +10,6 @@ namespace {
 using namespace platform;
 using fixtures::MixerTest;
 using fixtures::Pattern;
-using fixtures::Pcm;
 
 struct Cursors {
     std::uint32_t play = 99, write = 99;
@@ -88,7 +87,7 @@ TEST_F(MixerTest, LoopingWrapsWithoutGapOrRepeat) {
 }
 
 TEST_F(MixerTest, WritesAreHeardOnlyAfterUnlock) {
-    DirectSoundBuffer* buffer = Make(Pcm(2, kRate, 16), 4000);
+    DirectSoundBuffer* buffer = Make(PcmFormat(2, kRate, 16), 4000);
     ASSERT_EQ(buffer->Play(0, 0, kDsbPlayLooping), kDsOk);
     const std::vector<std::int16_t> source = Pattern(2000);
     void* region = nullptr;
@@ -150,7 +149,8 @@ TEST_F(MixerTest, VolumesScaleSumAndClip) {
 
 TEST_F(MixerTest, EightBitMonoIsWidenedAndSpread) {
     const std::vector<std::uint8_t> bytes = {0x80, 0xC0, 0x40, 0xFF, 0x00, 0x80, 0x90, 0x70};
-    DirectSoundBuffer* buffer = Make(Pcm(1, kRate, 8), static_cast<std::uint32_t>(bytes.size()));
+    DirectSoundBuffer* buffer =
+        Make(PcmFormat(1, kRate, 8), static_cast<std::uint32_t>(bytes.size()));
     Write(buffer, 0, bytes);
     buffer->Play(0, 0, 0);
     const std::vector<std::int16_t> out = PumpSamples(bytes.size());
@@ -169,7 +169,8 @@ TEST_F(MixerTest, OtherRatesAreResampledToTheOutputRate) {
     }
     std::vector<std::uint8_t> bytes(tone.size() * 2);
     std::memcpy(bytes.data(), tone.data(), bytes.size());
-    DirectSoundBuffer* buffer = Make(Pcm(1, 4000, 16), static_cast<std::uint32_t>(bytes.size()));
+    DirectSoundBuffer* buffer =
+        Make(PcmFormat(1, 4000, 16), static_cast<std::uint32_t>(bytes.size()));
     Write(buffer, 0, bytes);
     buffer->Play(0, 0, 0);
     const std::vector<std::int16_t> out = PumpSamples(8400);

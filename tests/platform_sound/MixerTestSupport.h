@@ -10,17 +10,6 @@
 
 namespace fixtures {
 
-inline platform::WaveFormat Pcm(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
-    platform::WaveFormat f;
-    f.formatTag = platform::kWaveFormatPcm;
-    f.channels = channels;
-    f.samplesPerSec = rate;
-    f.bitsPerSample = bits;
-    f.blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
-    f.avgBytesPerSec = rate * f.blockAlign;
-    return f;
-}
-
 class MixerTest : public ::testing::Test {
 protected:
     static constexpr std::uint32_t kRate = 8000;
@@ -66,7 +55,7 @@ protected:
         std::vector<std::uint8_t> bytes(samples.size() * 2);
         std::memcpy(bytes.data(), samples.data(), bytes.size());
         platform::DirectSoundBuffer* buffer =
-            Make(Pcm(2, kRate, 16), static_cast<std::uint32_t>(bytes.size()));
+            Make(platform::PcmFormat(2, kRate, 16), static_cast<std::uint32_t>(bytes.size()));
         if (buffer) {
             Write(buffer, 0, bytes);
         }

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform_sound/MixerTestSupport.h"
-
 namespace {
 
 using namespace platform;
@@ -15,7 +13,7 @@ TEST(SdlSoundDeviceTest, DummyDriverMixesInRealTime) {
     DirectSound* ds = nullptr;
     ASSERT_EQ(device.Create(&ds), kDsOk) << SDL_GetError();
     ASSERT_EQ(ds->SetCooperativeLevel(1, kDsSclPriority), kDsOk);
-    const WaveFormat format = fixtures::Pcm(2, 44100, 16);
+    const WaveFormat format = PcmFormat(2, 44100, 16);
     SoundBufferDesc desc;
     desc.bufferBytes = format.avgBytesPerSec;
     desc.format = &format;

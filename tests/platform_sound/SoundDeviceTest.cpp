@@ -9,7 +9,6 @@ namespace {
 
 using namespace platform;
 using fixtures::MixerTest;
-using fixtures::Pcm;
 
 TEST(SoundDeviceTest, CreationAndCooperativeLevelFailOnRequest) {
     HeadlessSoundDevice device;
@@ -41,17 +40,18 @@ TEST_F(MixerTest, BufferDescriptionsAreCheckedLikeDirectSound) {
     };
     const Case cases[] = {
         {"plain 16-bit stereo", [](auto&, auto&) {}, kDsOk},
-        {"8-bit mono", [](auto&, auto& f) { f = Pcm(1, 22050, 8); }, kDsOk},
+        {"8-bit mono", [](auto&, auto& f) { f = PcmFormat(1, 22050, 8); }, kDsOk},
         {"smallest size", [](auto& d, auto&) { d.bufferBytes = 4; }, kDsOk},
         {"too small", [](auto& d, auto&) { d.bufferBytes = 3; }, kDsErrInvalidParam},
         {"too large", [](auto& d, auto&) { d.bufferBytes = 0x10000000; }, kDsErrInvalidParam},
         {"no format", [](auto& d, auto&) { d.format = nullptr; }, kDsErrInvalidParam},
         {"old description size", [](auto& d, auto&) { d.size = 20; }, kDsErrInvalidParam},
         {"not PCM", [](auto&, auto& f) { f.formatTag = 2; }, kDsErrBadFormat},
-        {"three channels", [](auto&, auto& f) { f = Pcm(3, 8000, 16); }, kDsErrBadFormat},
-        {"12 bits", [](auto&, auto& f) { f = Pcm(2, 8000, 12); }, kDsErrBadFormat},
-        {"rate below 100", [](auto&, auto& f) { f = Pcm(2, 99, 16); }, kDsErrBadFormat},
-        {"rate above 200000", [](auto&, auto& f) { f = Pcm(2, 200001, 16); }, kDsErrBadFormat},
+        {"three channels", [](auto&, auto& f) { f = PcmFormat(3, 8000, 16); }, kDsErrBadFormat},
+        {"12 bits", [](auto&, auto& f) { f = PcmFormat(2, 8000, 12); }, kDsErrBadFormat},
+        {"rate below 100", [](auto&, auto& f) { f = PcmFormat(2, 99, 16); }, kDsErrBadFormat},
+        {"rate above 200000", [](auto&, auto& f) { f = PcmFormat(2, 200001, 16); },
+         kDsErrBadFormat},
         {"wrong block align", [](auto&, auto& f) { f.blockAlign = 2; }, kDsErrBadFormat},
         {"zero byte rate", [](auto&, auto& f) { f.avgBytesPerSec = 0; }, kDsErrBadFormat},
         {"primary",
@@ -69,7 +69,7 @@ TEST_F(MixerTest, BufferDescriptionsAreCheckedLikeDirectSound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WaveFormat format = Pcm(2, 8000, 16);
+        WaveFormat format = PcmFormat(2, 8000, 16);
         SoundBufferDesc desc;
         desc.flags = kDsbCapsCtrlVolume | kDsbCapsGlobalFocus | kDsbCapsLocDefer;
         desc.bufferBytes = 1024;
@@ -87,7 +87,7 @@ TEST_F(MixerTest, BufferDescriptionsAreCheckedLikeDirectSound) {
 
 TEST_F(MixerTest, BufferCreationFailsOnRequest) {
     device_.Faults().failBufferCreations = 1;
-    WaveFormat format = Pcm(2, 8000, 16);
+    WaveFormat format = PcmFormat(2, 8000, 16);
     SoundBufferDesc desc;
     desc.bufferBytes = 64;
     desc.format = &format;
@@ -99,7 +99,7 @@ TEST_F(MixerTest, BufferCreationFailsOnRequest) {
 
 TEST_F(MixerTest, NewBuffersHoldSilence) {
     for (std::uint16_t bits : {8, 16}) {
-        DirectSoundBuffer* buffer = Make(Pcm(1, 8000, bits), 16);
+        DirectSoundBuffer* buffer = Make(PcmFormat(1, 8000, bits), 16);
         void* region = nullptr;
         std::uint32_t got = 0;
         ASSERT_EQ(buffer->Lock(0, 16, &region, &got, 0), kDsOk);
@@ -112,7 +112,7 @@ TEST_F(MixerTest, NewBuffersHoldSilence) {
 }
 
 TEST_F(MixerTest, LockTakesOneRegionCutAtTheEnd) {
-    DirectSoundBuffer* buffer = Make(Pcm(2, 8000, 16), 100);
+    DirectSoundBuffer* buffer = Make(PcmFormat(2, 8000, 16), 100);
     void* region = nullptr;
     std::uint32_t got = 7;
     EXPECT_EQ(buffer->Lock(0, 0, &region, &got, 0), kDsErrInvalidParam);
@@ -130,7 +130,7 @@ TEST_F(MixerTest, LockTakesOneRegionCutAtTheEnd) {
 }
 
 TEST_F(MixerTest, OnlyTheUnlockedBytesAreKept) {
-    DirectSoundBuffer* buffer = Make(Pcm(2, 8000, 16), 8);
+    DirectSoundBuffer* buffer = Make(PcmFormat(2, 8000, 16), 8);
     void* region = nullptr;
     std::uint32_t got = 0;
     ASSERT_EQ(buffer->Lock(0, 8, &region, &got, 0), kDsOk);
@@ -144,7 +144,7 @@ TEST_F(MixerTest, OnlyTheUnlockedBytesAreKept) {
 }
 
 TEST_F(MixerTest, LockAndUnlockFailOnRequest) {
-    DirectSoundBuffer* buffer = Make(Pcm(2, 8000, 16), 8);
+    DirectSoundBuffer* buffer = Make(PcmFormat(2, 8000, 16), 8);
     void* region = nullptr;
     std::uint32_t got = 0;
     device_.Faults().failLocks = 1;
@@ -160,7 +160,7 @@ TEST_F(MixerTest, LockAndUnlockFailOnRequest) {
 }
 
 TEST_F(MixerTest, VolumeIsClampedToTheDirectSoundRange) {
-    DirectSoundBuffer* buffer = Make(Pcm(2, 8000, 16), 8);
+    DirectSoundBuffer* buffer = Make(PcmFormat(2, 8000, 16), 8);
     struct Case {
         std::int32_t set, expected;
     } cases[] = {{0, 0}, {-1, -1}, {-10000, -10000}, {5, 0}, {-20000, -10000}, {-602, -602}};

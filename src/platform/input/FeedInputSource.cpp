@@ -23,6 +23,10 @@ struct InputFeed {
     std::vector<int> Controllers() {
         return source ? source->ListControllers() : std::vector<int>{};
     }
+    bool IsAttached(int instance) {
+        const std::vector<int> attached = Controllers();
+        return std::find(attached.begin(), attached.end(), instance) != attached.end();
+    }
     bool ReadController(int instance, ControllerReading& reading) {
         return source && source->ReadController(instance, reading);
     }
@@ -160,7 +164,8 @@ public:
         if (!formatSet_) {
             return kDiErrInvalidParam;
         }
-        if (!feed_->source || (id_.kind == InputDeviceKind::GameController && !StillAttached())) {
+        if (!feed_->source ||
+            (id_.kind == InputDeviceKind::GameController && !feed_->IsAttached(id_.instance))) {
             return kDiErrUnplugged;
         }
         if (IsForeground() && !feed_->focused) {
@@ -216,11 +221,6 @@ public:
     }
 
 private:
-    bool StillAttached() {
-        const std::vector<int> attached = feed_->Controllers();
-        return std::find(attached.begin(), attached.end(), id_.instance) != attached.end();
-    }
-
     InputResult ReadState(void* data, std::size_t size) {
         if (const InputResult fault = feed_->FaultOf(id_.kind, InputCall::GetDeviceState)) {
             return fault;
@@ -299,11 +299,8 @@ public:
         if (!feed_->source || feed_->FaultOf(id.kind, InputCall::Create) != kDiOk) {
             return nullptr;
         }
-        if (id.kind == InputDeviceKind::GameController) {
-            const std::vector<int> attached = feed_->Controllers();
-            if (std::find(attached.begin(), attached.end(), id.instance) == attached.end()) {
-                return nullptr;
-            }
+        if (id.kind == InputDeviceKind::GameController && !feed_->IsAttached(id.instance)) {
+            return nullptr;
         }
         return std::make_unique<FeedDevice>(feed_, id);
     }

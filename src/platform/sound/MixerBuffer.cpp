@@ -24,10 +24,6 @@ float GainOf(std::int32_t volume) {
     return static_cast<float>(std::pow(10.0, volume / 2000.0));
 }
 
-std::atomic<int>* Counter(SoundFaults* faults, std::atomic<int> SoundFaults::*member) {
-    return faults ? &(faults->*member) : nullptr;
-}
-
 }  // namespace
 
 MixerBuffer::MixerBuffer(SoundMixer& mixer, const WaveFormat& format,
@@ -59,7 +55,7 @@ SoundResult MixerBuffer::Lock(std::uint32_t offset, std::uint32_t bytes, void** 
     *region = nullptr;
     *regionBytes = 0;
     std::lock_guard guard(mixer_.mutex_);
-    if (TakeFault(Counter(faults_, &SoundFaults::failLocks))) {
+    if (TakeFault(faults_, &SoundFaults::failLocks)) {
         return kDsErrBufferLost;
     }
     if (bytes == 0 || offset >= size_) {
@@ -92,7 +88,7 @@ SoundResult MixerBuffer::Unlock(void* region, std::uint32_t bytes) {
         return kDsErrInvalidParam;
     }
     locked_ = false;
-    if (TakeFault(Counter(faults_, &SoundFaults::failUnlocks))) {
+    if (TakeFault(faults_, &SoundFaults::failUnlocks)) {
         return kDsErrGeneric;
     }
     std::memcpy(data_.get() + lockedOffset_, staging_.get(), std::min(bytes, stagingBytes_));

@@ -91,7 +91,7 @@ SoundResult MixerDirectSound::CreateSoundBuffer(const SoundBufferDesc& desc,
     if (desc.size != kSoundBufferDescSize) {
         return kDsErrInvalidParam;
     }
-    if (TakeFault(hooks_.faults ? &hooks_.faults->failBufferCreations : nullptr)) {
+    if (TakeFault(hooks_.faults, &SoundFaults::failBufferCreations)) {
         return kDsErrOutOfMemory;
     }
     if (desc.flags & kDsbCapsPrimaryBuffer) {

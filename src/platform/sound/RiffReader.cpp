@@ -5,15 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/ByteReader.h"
+
 namespace platform {
 namespace {
 
 constexpr std::uint32_t kRiff = FourCc('R', 'I', 'F', 'F');
-
-std::uint32_t Word(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 std::uint64_t PaddedEnd(std::uint64_t dataOffset, std::uint32_t declaredSize) {
     return dataOffset + declaredSize + (declaredSize & 1u);
@@ -63,8 +60,9 @@ bool RiffReader::Header(std::uint64_t at, std::uint64_t end, std::uint32_t& id,
     if (Read(header, sizeof header) != sizeof header) {
         return false;
     }
-    id = Word(header);
-    size = Word(header + 4);
+    ByteReader fields(header, sizeof header);
+    id = fields.U32();
+    size = fields.U32();
     return true;
 }
 
@@ -76,7 +74,7 @@ bool RiffReader::FindRiff(std::uint32_t formType, RiffChunk& chunk) {
         const std::uint64_t dataOffset = at + 8;
         std::uint8_t form[4];
         if (id == kRiff && size >= sizeof form && Read(form, sizeof form) == sizeof form &&
-            Word(form) == formType) {
+            ByteReader(form, sizeof form).U32() == formType) {
             chunk.id = id;
             chunk.declaredSize = size;
             chunk.size =

@@ -58,6 +58,18 @@ struct WaveFormat {
 };
 inline constexpr std::uint32_t kWaveFormatBytes = 18;
 
+// A PCM format whose block align and byte rate follow from the channels, rate and bits.
+constexpr WaveFormat PcmFormat(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
+    WaveFormat format;
+    format.formatTag = kWaveFormatPcm;
+    format.channels = channels;
+    format.samplesPerSec = rate;
+    format.bitsPerSample = bits;
+    format.blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
+    format.avgBytesPerSec = rate * format.blockAlign;
+    return format;
+}
+
 // DSBUFFERDESC.
 inline constexpr std::uint32_t kSoundBufferDescSize = 36;
 struct SoundBufferDesc {

@@ -16,13 +16,14 @@ struct SoundFaults {
 };
 
 // True (and one less to come) when a counted failure is due; a null set never fails.
-inline bool TakeFault(std::atomic<int>* counter) {
-    if (counter == nullptr) {
+inline bool TakeFault(SoundFaults* faults, std::atomic<int> SoundFaults::*counter) {
+    if (faults == nullptr) {
         return false;
     }
-    int left = counter->load();
+    std::atomic<int>& due = faults->*counter;
+    int left = due.load();
     while (left > 0) {
-        if (counter->compare_exchange_weak(left, left - 1)) {
+        if (due.compare_exchange_weak(left, left - 1)) {
             return true;
         }
     }
