@@ -1,21 +1,11 @@
 #include "save/ConfigFile.h"
 
-#include <string>
-
-#include "app/Paths.h"
 #include "save/BlockFile.h"
 #include "save/BlockFileKey.h"
 #include "save/GameVariableBlock.h"
+#include "save/SaveFileName.h"
 #include "save/SaveSlot.h"
 #include "save/SummaryFields.h"
-
-namespace {
-
-std::string InProgramFolder(const char* name) {
-    return CombinePath(ProgramDirectory(), name != nullptr ? name : "");
-}
-
-}  // namespace
 
 BlockFile& ConfigFile() {
     static BlockFile file;

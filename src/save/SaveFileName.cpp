@@ -10,3 +10,7 @@ std::string SaveFileName(int number) {
 std::string SaveFilePath(int number) {
     return ProgramDirectory() + SaveFileName(number);
 }
+
+std::string InProgramFolder(const char* name) {
+    return CombinePath(ProgramDirectory(), name != nullptr ? name : "");
+}

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Paths.h"
 #include "save/BlockFileKey.h"
 #include "save/GameVariableBlock.h"
 #include "save/SaveFileName.h"
@@ -28,10 +27,6 @@ int& CurrentIndex() {
 
 bool IsSetIndex(int index) {
     return index == 0 || index == 1;
-}
-
-std::string InProgramFolder(const char* name) {
-    return CombinePath(ProgramDirectory(), name != nullptr ? name : "");
 }
 
 constexpr int kLastSaveNumber = 999;

@@ -2,6 +2,7 @@
 #include <array>
 #include <bit>
 #include <climits>
+#include <utility>
 
 #include "vcp/VCPCore.h"
 #include "vcp/VCPGlobals.h"
@@ -368,8 +369,7 @@ constexpr auto kDecoders = [] {
 }  // namespace
 
 std::uint32_t* VCPCore::CodeWord(std::uint32_t address) {
-    const std::uint32_t word = address >> 2;
-    return word < codeWords_ ? &code_[word] : nullptr;
+    return const_cast<std::uint32_t*>(std::as_const(*this).CodePtr(address));
 }
 
 std::uint32_t VCPCore::FetchLimit(const VCPContext& context) const {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ByteReader.h"
 #include "app/ByteWriter.h"
 #include "archive/ArchiveFormat.h"
 #include "packer/ArchiveBuilder.h"
@@ -25,8 +26,9 @@ inline Bytes ToBytes(std::string_view text) {
 }
 
 inline std::uint32_t ReadU32(const Bytes& image, std::size_t offset) {
-    return image[offset] | image[offset + 1] << 8 | image[offset + 2] << 16 |
-           static_cast<std::uint32_t>(image[offset + 3]) << 24;
+    ByteReader reader(image.data(), image.size());
+    reader.Seek(offset);
+    return reader.U32();
 }
 
 inline void PatchU32(Bytes& image, std::size_t offset, std::uint32_t value) {

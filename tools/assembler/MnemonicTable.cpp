@@ -9,14 +9,6 @@ namespace vcpasm {
 
 namespace {
 
-std::string Lowercase(std::string_view name) {
-    std::string lower(name);
-    for (char& c : lower) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return lower;
-}
-
 // In opcode order, starting at 1.
 constexpr const char* kMachineNames[] = {
     "ret",    "result", "jmp",    "jz",     "jnz",   "jc",   "jnc",  "jns", "js",   "call", "callz",
@@ -28,6 +20,14 @@ constexpr const char* kMachineNames[] = {
 static_assert(std::size(kMachineNames) == kVCPLastOpcode);
 
 }  // namespace
+
+std::string Lowercase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return lower;
+}
 
 void MnemonicTable::AddInstruction(std::string_view name, std::uint32_t opcode, int operandCount) {
     entries_[Lowercase(name)] = Mnemonic{opcode, OperandLayout::kEncoded, operandCount};

@@ -37,4 +37,7 @@ private:
 // The 51 instructions of the machine, under their usual mnemonics ("ret", "mov", "sadd", ...).
 const MnemonicTable& MachineMnemonics();
 
+// ASCII letters lowered, other bytes kept: how mnemonics, registers and keywords compare.
+std::string Lowercase(std::string_view text);
+
 }  // namespace vcpasm

@@ -10,14 +10,6 @@ namespace vcpasm {
 
 namespace {
 
-std::string Lowercase(const std::string& text) {
-    std::string lower = text;
-    for (char& c : lower) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return lower;
-}
-
 // r0..r15 as 0..15, else -1.
 int RegisterNumber(const std::string& name) {
     const std::string lower = Lowercase(name);
@@ -49,11 +41,6 @@ public:
         const Token* token = Peek(ahead);
         return token != nullptr && token->type == Token::Type::kPunctuation &&
                token->text[0] == mark;
-    }
-    bool IsWord(const char* word, std::size_t ahead = 0) const {
-        const Token* token = Peek(ahead);
-        return token != nullptr && token->type == Token::Type::kIdentifier &&
-               Lowercase(token->text) == word;
     }
     bool TakeMark(char mark) {
         if (!IsMark(mark)) {
