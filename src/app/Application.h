@@ -9,7 +9,6 @@
 #include "app/FrameTimer.h"
 #include "app/MainWindow.h"
 #include "app/MessageListener.h"
-#include "platform/ModuleHandle.h"
 #include "platform/WindowHandle.h"
 #include "platform/WindowMessages.h"
 

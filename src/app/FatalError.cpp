@@ -30,14 +30,6 @@ bool IsFatalErrorPending() {
     return Record().pending;
 }
 
-const std::string& FatalErrorText() {
-    return Record().text;
-}
-
-int FatalErrorCode() {
-    return Record().code;
-}
-
 std::string FatalErrorBoxText() {
     return Record().text + "\n\nError Code [" + FormatNumber(Record().code) + "]";
 }

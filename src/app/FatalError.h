@@ -10,8 +10,6 @@
 void RaiseFatalError(std::string_view text, int code);
 
 bool IsFatalErrorPending();
-const std::string& FatalErrorText();
-int FatalErrorCode();
 
 // The box's text: the fatal text, "\n\nError Code [", the code, "]".
 std::string FatalErrorBoxText();

@@ -9,17 +9,10 @@ bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
-// The length of the character at text[i]: 2 for a lead byte with its trail, else 1 (a lead
-// byte at the very end stands alone).
-std::size_t CharacterLength(std::string_view text, std::size_t i) {
-    return platform::IsSjisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2
-                                                                                                : 1;
-}
-
 // True when the last character of text is a backslash of its own, not a trail byte.
 bool EndsWithBackslash(std::string_view text) {
     std::size_t last = std::string_view::npos;
-    for (std::size_t i = 0; i < text.size(); i += CharacterLength(text, i)) {
+    for (std::size_t i = 0; i < text.size(); i += platform::SjisCharacterLength(text, i)) {
         last = i;
     }
     return last != std::string_view::npos && text[last] == '\\';
@@ -38,7 +31,7 @@ std::string ModuleFileName() {
 
 std::string GetDirectoryPart(std::string_view path) {
     std::size_t last = std::string_view::npos;
-    for (std::size_t i = 0; i < path.size(); i += CharacterLength(path, i)) {
+    for (std::size_t i = 0; i < path.size(); i += platform::SjisCharacterLength(path, i)) {
         if (path[i] == '\\') {
             last = i;
         }
@@ -51,7 +44,7 @@ std::string GetDirectoryPart(std::string_view path) {
 
 std::string ToBackslashes(std::string_view path) {
     std::string result(path);
-    for (std::size_t i = 0; i < result.size(); i += CharacterLength(result, i)) {
+    for (std::size_t i = 0; i < result.size(); i += platform::SjisCharacterLength(result, i)) {
         if (result[i] == '/') {
             result[i] = '\\';
         }
@@ -71,13 +64,13 @@ int ParentDirectory(std::string& path) {
         }
         // The server name and its separator are never removed.
         while (i < path.size() && !IsSeparator(path[i])) {
-            i += CharacterLength(path, i);
+            i += platform::SjisCharacterLength(path, i);
         }
         ++i;
     }
     std::size_t last = std::string::npos;
     std::size_t before_last = std::string::npos;
-    for (; i < path.size(); i += CharacterLength(path, i)) {
+    for (; i < path.size(); i += platform::SjisCharacterLength(path, i)) {
         if (IsSeparator(path[i])) {
             before_last = last;
             last = i;

@@ -13,13 +13,13 @@
 namespace platform {
 namespace {
 
-// FIFOs and devices must not block or be read: only regular files are files.
-int OpenRegularForReading(const std::string& host_path) {
+// FIFOs and devices must not block or be read: only regular files are files. info is the
+// status of the file opened.
+int OpenRegularForReading(const std::string& host_path, struct stat& info) {
     const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return -1;
     }
-    struct stat info;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return -1;
@@ -46,14 +46,16 @@ void SyncFolder(const std::string& host_folder) {
 // Characters of a Shift-JIS text, ASCII letters folded to lower case.
 std::vector<std::uint16_t> Characters(std::string_view text) {
     std::vector<std::uint16_t> characters;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (IsSjisLeadByte(byte) && i + 1 < text.size()) {
+        const std::size_t length = SjisCharacterLength(text, i);
+        if (length == 2) {
             characters.push_back(
-                static_cast<std::uint16_t>(byte << 8 | static_cast<unsigned char>(text[++i])));
+                static_cast<std::uint16_t>(byte << 8 | static_cast<unsigned char>(text[i + 1])));
         } else {
             characters.push_back(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
         }
+        i += length;
     }
     return characters;
 }
@@ -92,26 +94,24 @@ bool HostFileSystem::ReadFile(std::string_view path, std::vector<std::uint8_t>& 
     if (!host || ReadRefused(path)) {
         return false;
     }
-    const int fd = OpenRegularForReading(*host);
+    struct stat info;
+    const int fd = OpenRegularForReading(*host, info);
     if (fd < 0) {
         return false;
     }
-    struct stat info;
-    bool ok = ::fstat(fd, &info) == 0;
+    bool ok = true;
     std::size_t filled = 0;
-    if (ok) {
-        bytes.resize(static_cast<std::size_t>(info.st_size));
-        while (filled < bytes.size()) {
-            const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                ok = got == 0;  // a file that shrank meanwhile ends early
-                break;
-            }
-            filled += static_cast<std::size_t>(got);
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    while (filled < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
         }
+        if (got <= 0) {
+            ok = got == 0;  // a file that shrank meanwhile ends early
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
     }
     ::close(fd);
     bytes.resize(ok ? filled : 0);
@@ -123,7 +123,8 @@ bool HostFileSystem::Exists(std::string_view path) {
     if (!host) {
         return false;
     }
-    const int fd = OpenRegularForReading(*host);
+    struct stat info;
+    const int fd = OpenRegularForReading(*host, info);
     if (fd < 0) {
         return false;
     }

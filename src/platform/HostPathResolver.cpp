@@ -47,20 +47,8 @@ bool IsFolder(const std::string& host_path) {
     return ::stat(host_path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-}  // namespace
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
+// The entry of host_folder that is name, exactly or else in another ASCII case (the
+// smallest such entry by bytes, so the choice never depends on the listing order).
 std::optional<std::string> MatchFolderEntry(const std::string& host_folder,
                                             const std::string& name) {
     if (Exists(host_folder + '/' + name)) {
@@ -79,6 +67,20 @@ std::optional<std::string> MatchFolderEntry(const std::string& host_folder,
     }
     ::closedir(dir);
     return best;
+}
+
+}  // namespace
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldAscii(a[i]) != FoldAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 HostPathResolver::HostPathResolver(std::string host_root) : root_(std::move(host_root)) {
@@ -103,7 +105,7 @@ std::optional<std::vector<std::string>> HostPathResolver::Split(std::string_view
     for (;;) {
         if (i < rest.size() && !IsSeparator(rest[i])) {
             // A trail byte may be 0x5C or '/', which is not a separator.
-            i += IsSjisLeadByte(static_cast<unsigned char>(rest[i])) && i + 1 < rest.size() ? 2 : 1;
+            i += SjisCharacterLength(rest, i);
             continue;
         }
         const std::string_view component = rest.substr(start, i - start);

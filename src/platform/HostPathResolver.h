@@ -40,11 +40,6 @@ private:
     std::string root_;
 };
 
-// The entry of host_folder that is name, exactly or else in another ASCII case (the
-// smallest such entry by bytes, so the choice never depends on the listing order).
-std::optional<std::string> MatchFolderEntry(const std::string& host_folder,
-                                            const std::string& name);
-
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // Both directions come from one table built once, on first use, from iconv's "CP932".
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,13 @@ std::optional<std::string> Utf8ToSjisExact(std::string_view utf8);
 // 0x81-0x9F and 0xE0-0xFC: the byte after one is its trail byte, never a character of its own.
 inline bool IsSjisLeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// The bytes of the character at text[i]: 2 for a lead byte with its trail, else 1 (a lead
+// byte at the very end stands alone). Scans step by it, so a trail byte of 0x5C or '/' is
+// never taken for a separator.
+inline std::size_t SjisCharacterLength(std::string_view text, std::size_t i) {
+    return IsSjisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
 }
 
 }  // namespace platform

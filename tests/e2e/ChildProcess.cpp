@@ -7,8 +7,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <cstring>
-
 extern char** environ;
 
 namespace e2e {

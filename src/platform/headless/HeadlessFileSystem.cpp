@@ -11,14 +11,12 @@ namespace {
 // The last component of an engine path; trail bytes are never separators.
 std::string_view LastComponent(std::string_view path) {
     std::size_t start = 0;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (IsSjisLeadByte(static_cast<unsigned char>(path[i]))) {
-            ++i;
-        } else if (path[i] == '\\' || path[i] == '/') {
+    for (std::size_t i = 0; i < path.size(); i += SjisCharacterLength(path, i)) {
+        if (path[i] == '\\' || path[i] == '/') {
             start = i + 1;
         }
     }
-    return path.substr(std::min(start, path.size()));
+    return path.substr(start);
 }
 
 }  // namespace
