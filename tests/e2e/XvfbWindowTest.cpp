@@ -119,6 +119,9 @@ TEST(XvfbWindowTest, TitledWindowAppearsAndItsCloseButtonQuits) {
     e2e::ChildProcess process;
     ASSERT_TRUE(process.Start(game.Executable(), {}, environment));
 
+    // Windows come and go while the test walks the tree; Xlib's default handler would end the
+    // test program (and orphan the game) on the first BadWindow.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     Display* display = XOpenDisplay(server.Display().c_str());
     ASSERT_NE(display, nullptr);
     const std::string title = platform::SjisToUtf8(settings::kGameTitle);
@@ -143,10 +146,17 @@ TEST(XvfbWindowTest, TitledWindowAppearsAndItsCloseButtonQuits) {
     close.xclient.format = 32;
     close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XFlush(display);
-
-    const std::optional<int> status = process.WaitForExit(e2e::kPatienceMilliseconds);
+    // A close sent while the game is still busy starting can go unseen: send it again until
+    // the game has ended.
+    std::optional<int> status;
+    e2e::WaitUntil(
+        [&] {
+            XSendEvent(display, window, False, NoEventMask, &close);
+            XFlush(display);
+            status = process.WaitForExit(1000);
+            return status.has_value();
+        },
+        e2e::kPatienceMilliseconds);
     XCloseDisplay(display);
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFEXITED(*status));
