@@ -63,18 +63,16 @@ std::optional<fs::path> HostPathOf(const std::string& name, const fs::path& outp
         component.clear();
         return true;
     };
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        if (platform::IsSjisLeadByte(static_cast<unsigned char>(c)) && i + 1 < name.size()) {
-            component += c;
-            component += name[++i];
-        } else if (c == '\\' || c == '/') {
+    for (std::size_t i = 0; i < name.size();) {
+        const std::size_t length = platform::SjisCharacterLength(name, i);
+        if (length == 1 && (name[i] == '\\' || name[i] == '/')) {
             if (!takeComponent()) {
                 return std::nullopt;
             }
         } else {
-            component += c;
+            component.append(name, i, length);
         }
+        i += length;
     }
     if (!takeComponent()) {
         return std::nullopt;
