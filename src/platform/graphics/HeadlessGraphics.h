@@ -55,6 +55,8 @@ public:
 
     // Frames: the last presented one (empty before the first Present), as 0xFFRRGGBB rows.
     int PresentCount() const;
+    // Presents whose frame the device had changed since the previous one.
+    int ChangedPresentCount() const;
     const std::vector<std::uint32_t>& LastFrame() const;
     int FrameWidth() const;
     int FrameHeight() const;

@@ -276,6 +276,9 @@ RasterTexture SoftDevice::BoundTexture() const {
 }
 
 void SoftDevice::DrawMesh(const Mesh& mesh) {
+    frameChanged_ = true;
+    uniformColour_.reset();
+    uniformDepth_.reset();
     const VertexLayout layout = LayoutOf(vertexShader_);
     const PixelPipeline pipeline = Pipeline();
     const RasterTexture texture = BoundTexture();

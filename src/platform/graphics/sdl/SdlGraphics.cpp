@@ -1,8 +1,11 @@
 // The SDL presenter: each frame goes into one streaming ARGB8888 texture that the renderer
 // scales to the window with a logical size (letterboxed in full screen). The frame pacer sets
-// the rate, so presenting never waits for vsync.
+// the rate, so presenting never waits for vsync. A frame the device did not change is neither
+// uploaded nor drawn again while the window still shows it; exposing or resizing the window
+// draws it again, and a reset renderer gets it uploaded again.
 #include <SDL.h>
 
+#include <atomic>
 #include <memory>
 
 #include "platform/graphics/DeviceHost.h"
@@ -18,9 +21,12 @@ public:
         : window_(window),
           windowId_(SDL_GetWindowID(window)),
           renderer_(renderer),
-          ownsRenderer_(ownsRenderer) {}
+          ownsRenderer_(ownsRenderer) {
+        SDL_AddEventWatch(&SdlPresenter::Watch, this);
+    }
 
     ~SdlPresenter() override {
+        SDL_DelEventWatch(&SdlPresenter::Watch, this);
         if (!WindowAlive()) {
             return;  // the window took its renderer and texture with it
         }
@@ -47,28 +53,38 @@ public:
             }
             fullScreen_ = fullScreen;
         }
+        redraw_ = true;
         return SDL_RenderSetLogicalSize(renderer_, static_cast<int>(params.BackBufferWidth),
                                         static_cast<int>(params.BackBufferHeight)) == 0;
     }
 
-    void Present(const std::uint32_t* pixels, int width, int height) override {
+    void Present(const std::uint32_t* pixels, int width, int height, bool changed) override {
         if (!WindowAlive()) {
             return;
         }
-        // A lost renderer (SDL_RENDER_DEVICE_RESET) makes the upload fail: start a new texture.
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            if (!EnsureTexture(width, height)) {
+        const bool stale = texture_ == nullptr || width != textureWidth_ ||
+                           height != textureHeight_ || textureLost_.exchange(false);
+        if (!changed && !stale && !redraw_.exchange(false)) {
+            return;  // the window still shows this frame
+        }
+        if (changed || stale) {
+            // A lost renderer (SDL_RENDER_DEVICE_RESET) makes the upload fail: start a new
+            // texture.
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                if (!EnsureTexture(width, height)) {
+                    return;
+                }
+                if (SDL_UpdateTexture(texture_, nullptr, pixels, width * 4) == 0) {
+                    break;
+                }
+                SDL_DestroyTexture(texture_);
+                texture_ = nullptr;
+            }
+            if (texture_ == nullptr) {
                 return;
             }
-            if (SDL_UpdateTexture(texture_, nullptr, pixels, width * 4) == 0) {
-                break;
-            }
-            SDL_DestroyTexture(texture_);
-            texture_ = nullptr;
         }
-        if (texture_ == nullptr) {
-            return;
-        }
+        redraw_ = false;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -77,6 +93,28 @@ public:
 
 private:
     bool WindowAlive() const { return SDL_GetWindowFromID(windowId_) == window_; }
+
+    // Called as events arrive: what makes the window need the frame drawn, or uploaded, again.
+    static int Watch(void* self, SDL_Event* event) {
+        auto* presenter = static_cast<SdlPresenter*>(self);
+        if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
+            presenter->textureLost_ = true;
+        } else if (event->type == SDL_WINDOWEVENT &&
+                   event->window.windowID == presenter->windowId_) {
+            switch (event->window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    presenter->redraw_ = true;
+                    break;
+                default:
+                    break;
+            }
+        }
+        return 0;
+    }
 
     bool EnsureTexture(int width, int height) {
         if (texture_ != nullptr && width == textureWidth_ && height == textureHeight_) {
@@ -100,6 +138,8 @@ private:
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     bool fullScreen_ = false;
+    std::atomic<bool> redraw_ = false;
+    std::atomic<bool> textureLost_ = false;
 };
 
 D3DFORMAT FormatOfDesktop(Uint32 pixelFormat) {
