@@ -13,10 +13,10 @@ class CollectingReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration &&
-                run.iterations > 0) {
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 nanoseconds_[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                    run.GetAdjustedRealTime() *
+                    benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
                     benchmark::GetTimeUnitMultiplier(run.time_unit);
             }
         }
@@ -39,8 +39,8 @@ int RunWithBaselines(int argc, char** argv, const std::vector<BaselinePair>& pai
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& times = reporter.Nanoseconds();
-    std::printf("\n%-40s %14s %14s %8s\n", "against the same run's baseline", "engine (us)",
-                "baseline (us)", "speed-up");
+    std::printf("\n%-32s %-14s %12s %12s %8s\n", "engine", "baseline", "engine us", "baseline us",
+                "speed-up");
     for (const auto& [name, engineTime] : times) {
         for (const BaselinePair& pair : pairs) {
             const std::string prefix = pair.engine + "/";
@@ -51,8 +51,8 @@ int RunWithBaselines(int argc, char** argv, const std::vector<BaselinePair>& pai
             if (baseline == times.end()) {
                 continue;
             }
-            std::printf("%-40s %14.1f %14.1f %7.2fx\n", name.c_str(), engineTime / 1000,
-                        baseline->second / 1000, baseline->second / engineTime);
+            std::printf("%-32s %-14s %12.1f %12.1f %7.2fx\n", name.c_str(), pair.baseline.c_str(),
+                        engineTime / 1000, baseline->second / 1000, baseline->second / engineTime);
         }
     }
     benchmark::Shutdown();

@@ -276,11 +276,13 @@ RasterTexture SoftDevice::BoundTexture() const {
 }
 
 void SoftDevice::DrawMesh(const Mesh& mesh) {
-    frameChanged_ = true;
-    uniformColour_.reset();
-    uniformDepth_.reset();
     const VertexLayout layout = LayoutOf(vertexShader_);
     const PixelPipeline pipeline = Pipeline();
+    frameChanged_ = true;
+    uniformColour_.reset();
+    if (pipeline.depthWrite) {
+        uniformDepth_.reset();
+    }
     const RasterTexture texture = BoundTexture();
     const RasterTarget target{colour_.data(), pipeline.depthTest ? depth_.data() : nullptr,
                               static_cast<int>(params_.BackBufferWidth),
