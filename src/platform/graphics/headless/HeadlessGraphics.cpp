@@ -24,6 +24,7 @@ struct HeadlessGraphics::State final : DeviceHost {
 
     int presentCount = 0;
     int changedPresentCount = 0;
+    std::function<void()> presentListener;
     std::vector<std::uint32_t> frame;
     const Presenter* framePresenter = nullptr;  // which presenter the frame came from
     int frameWidth = 0;
@@ -85,6 +86,9 @@ public:
         state_.frameHeight = height;
         ++state_.presentCount;
         state_.changedPresentCount += changed ? 1 : 0;
+        if (state_.presentListener) {
+            state_.presentListener();
+        }
     }
 
 private:
@@ -142,6 +146,10 @@ int HeadlessGraphics::PresentCount() const {
 
 int HeadlessGraphics::ChangedPresentCount() const {
     return state_->changedPresentCount;
+}
+
+void HeadlessGraphics::SetPresentListener(std::function<void()> listener) {
+    state_->presentListener = std::move(listener);
 }
 
 const std::vector<std::uint32_t>& HeadlessGraphics::LastFrame() const {
