@@ -18,6 +18,7 @@
 #include "engine_settings.h"
 #include "gfx/Device.h"
 #include "gfx/DeviceState.h"
+#include "gfx/EngineDevice.h"
 #include "input/DirectInputModule.h"
 #include "input/InputState.h"
 #include "packer/ArchiveBuilder.h"
@@ -240,17 +241,8 @@ TEST_F(GameOrderTest, StartUpArgumentsFrameOrderAndShutdownOrder) {
     RunGame(run_, 40);
     ASSERT_TRUE(platform_.Window().MessageBoxes().empty());
 
-    // Windowed, 640 x 480 in the desktop's format, 16-bit depth, on the hardware device.
-    const platform::D3DPRESENT_PARAMETERS& params = platform_.Graphics().PresentParameters();
-    EXPECT_EQ(params.Windowed, 1);
-    EXPECT_EQ(params.BackBufferWidth, 640u);
-    EXPECT_EQ(params.BackBufferHeight, 480u);
-    EXPECT_EQ(params.BackBufferFormat, platform::D3DFMT_X8R8G8B8);
-    EXPECT_EQ(params.BackBufferCount, 1u);
-    EXPECT_EQ(params.SwapEffect, platform::D3DSWAPEFFECT_DISCARD);
-    EXPECT_EQ(params.EnableAutoDepthStencil, 1);
-    EXPECT_EQ(params.AutoDepthStencilFormat, platform::D3DFMT_D16);
-    EXPECT_EQ(params.FullScreen_PresentationInterval, 0u);
+    // The device started windowed on the hardware device.
+    gfx_test::ExpectGameStartParameters(platform_.Graphics().PresentParameters());
     EXPECT_EQ(platform_.Graphics().DeviceType(), platform::D3DDEVTYPE_HAL);
 
     // The orthographic 640 x 480 projection with planes 1 and 2, and the view of the camera at
