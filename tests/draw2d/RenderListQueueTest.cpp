@@ -35,15 +35,16 @@ protected:
         ASSERT_EQ(BeginFrame(0, 0, 0), 0);
     }
 
-    // A mesh of one quad in the pre-transformed format, told apart in the trace by its stride.
-    MeshItem* Mesh(int stride, int* index) {
+    // A mesh of the quad's first triangle or both, in the pre-transformed format; the count of
+    // triangles tells meshes apart in the trace.
+    MeshItem* Mesh(int triangles, int* index) {
         MeshItem* mesh = list().AllocMesh(index);
         EXPECT_NE(mesh, nullptr);
         mesh->vertexData = quad_.vertices;
         mesh->indexData = QuadIndices;
         mesh->vertexCount = 4;
-        mesh->indexCount = 6;
-        mesh->vertexStride = stride;
+        mesh->indexCount = 3 * triangles;
+        mesh->vertexStride = sizeof(ScreenVertex);
         mesh->shader = platform::kFvfScreenVertex;
         mesh->shaderMode = 1;
         return mesh;
@@ -95,8 +96,8 @@ TEST_F(RenderListQueue, QueuedItemsAreKeyedWhenTheFrameIsDrawnAndDrawnInTheirBuc
     // nearest the head.
     int first = -1;
     int second = -1;
-    Mesh(28, &first);
-    Mesh(32, &second);
+    Mesh(1, &first);
+    Mesh(2, &second);
     ASSERT_EQ(list().EnqueueItem(1, MeshItemKind, first), 1);
     ASSERT_EQ(list().EnqueueItem(1, MeshItemKind, second), 1);
     ASSERT_EQ(list().EnqueueItem(2, MeshItemKind, first), 1);
@@ -112,18 +113,18 @@ TEST_F(RenderListQueue, QueuedItemsAreKeyedWhenTheFrameIsDrawnAndDrawnInTheirBuc
         "DrawIndexedPrimitiveUP 4 0 4 2 101 28",
         // bucket 1 from the nearest: the older of two equal keys first
         "SetRenderState 14 1", "SetRenderState 7 1", "SetTexture 0 0",
-        "DrawIndexedPrimitiveUP 4 0 4 2 101 28", "SetTexture 0 0",
-        "DrawIndexedPrimitiveUP 4 0 4 2 101 32",
+        "DrawIndexedPrimitiveUP 4 0 4 1 101 28", "SetTexture 0 0",
+        "DrawIndexedPrimitiveUP 4 0 4 2 101 28",
         // bucket 2 from the farthest: the newer first
-        "SetRenderState 14 0", "SetTexture 0 0", "DrawIndexedPrimitiveUP 4 0 4 2 101 32",
-        "SetTexture 0 0", "DrawIndexedPrimitiveUP 4 0 4 2 101 28"};
+        "SetRenderState 14 0", "SetTexture 0 0", "DrawIndexedPrimitiveUP 4 0 4 2 101 28",
+        "SetTexture 0 0", "DrawIndexedPrimitiveUP 4 0 4 1 101 28"};
     EXPECT_EQ(Steps(), expected);
     EXPECT_EQ(list().Bucket(0).Count(), 0);
 }
 
 TEST_F(RenderListQueue, TheOverlayIsDrawnLastWithoutDepthUntilTheNextFrame) {
     int mesh = -1;
-    Mesh(28, &mesh);
+    Mesh(2, &mesh);
     ASSERT_EQ(list().SetOverlay(MeshItemKind, mesh), 1);
     list().SubmitSprite(0, Sprite(5, 0.5f), 0.5f);
     engine_.Trace();
@@ -152,7 +153,7 @@ TEST_F(RenderListQueue, TheOverlayIsDrawnLastWithoutDepthUntilTheNextFrame) {
 
 TEST_F(RenderListQueue, OnlyItemsHandedOutThisFrameAreQueued) {
     int mesh = -1;
-    Mesh(28, &mesh);
+    Mesh(2, &mesh);
     const int quad = Sprite(5, 0.5f);
     struct Case {
         const char* what;
@@ -196,7 +197,7 @@ TEST_F(RenderListQueue, AMeshSetsItsShaderCullingLightAndStatesBeforeItsTriangle
     const RenderStatePair stageStates[] = {{platform::D3DTSS_COLOROP, platform::D3DTOP_SELECTARG1}};
 
     int shaded = -1;
-    MeshItem* mesh = Mesh(28, &shaded);
+    MeshItem* mesh = Mesh(1, &shaded);
     mesh->shader = static_cast<std::uint32_t>(shader);
     mesh->shaderMode = 0;
     mesh->shaderConstants = constants;
@@ -206,11 +207,10 @@ TEST_F(RenderListQueue, AMeshSetsItsShaderCullingLightAndStatesBeforeItsTriangle
     mesh->renderStateCount = 2;
     mesh->stageStates = stageStates;
     mesh->stageStateCount = 1;
-    mesh->indexCount = 3;
 
     // Format-code mode: its own position and scale become the device's world transform.
     int fixed = -1;
-    MeshItem* lit = Mesh(28, &fixed);
+    MeshItem* lit = Mesh(2, &fixed);
     lit->lightHandle = 3;
     lit->SetPosition(10, 20, 30);
     lit->SetRotation(0, 0, 0);
