@@ -49,6 +49,9 @@ RateConverter::~RateConverter() {
 }
 
 void RateConverter::Put(const std::uint8_t* frames, std::size_t count) {
+    if (count == 0) {
+        return;
+    }
     const std::size_t samples = count * channels_;
     widened_.resize(samples);
     if (eightBit_) {
@@ -107,6 +110,9 @@ void RateConverter::Clear() {
 }
 
 void RateConverter::Append(const std::int16_t* samples, std::size_t frames) {
+    if (frames == 0) {
+        return;
+    }
     // What is still waiting moves to the front, so the queue never outgrows a mix step.
     output_.erase(output_.begin(), output_.begin() + static_cast<std::ptrdiff_t>(taken_));
     taken_ = 0;
@@ -125,6 +131,9 @@ void RateConverter::Append(const std::int16_t* samples, std::size_t frames) {
 
 std::size_t RateConverter::Take(std::int16_t* stereo, std::size_t count) {
     const std::size_t frames = std::min(count, Available());
+    if (frames == 0) {
+        return 0;
+    }
     std::memcpy(stereo, output_.data() + taken_, frames * 2 * sizeof(std::int16_t));
     taken_ += frames * 2;
     return frames;
