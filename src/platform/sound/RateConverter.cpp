@@ -84,7 +84,8 @@ void RateConverter::Drain(const std::int16_t* input, std::size_t frames) {
             input += used * channels_;
             frames -= used;
         }
-        if ((ending || frames == 0) && made < kResampledFrames) {
+        const bool stalled = used == 0 && made == 0;
+        if (stalled || ((ending || frames == 0) && made < kResampledFrames)) {
             return;
         }
     }
