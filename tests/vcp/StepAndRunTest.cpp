@@ -29,8 +29,8 @@ const char* const kPrograms[] = {
     "mov r15, 3\nmov r0, r15\nadd r15, r0\nmov [r0], r15\nmov r2, [r0]\nmov r3, [cell]",
     ".data 2\nmov data[4], 7\nadd data[4], 9\nmov global[1], data[4]\nmov r0, global[1]",
     "push 6\npush 3\nssub\npush 2\nsmul\npop r0\nsadd\npop r1\nneg r0\nnot 12",
-    "mov r0, 7\nmul r0, -3\nmov r1, high\nmov r2, low\ndiv r2, 4\ncmp low, high\njs done\n"
-    "mov r3, 1\ndone: mov r4, 2",
+    ("mov r0, 7\nmul r0, -3\nmov r1, high\nmov r2, low\ndiv r2, 4\ncmp low, high\njs done\n"
+     "mov r3, 1\ndone: mov r4, 2"),
     "mov r1, 3\nloop: call f\nadd r1, -1\njnz loop\nresult r0\n.word 0\nf: add r0, r1\nret",
     "div r0, 0\npush 1\npop r1\nsadd\nmov r2, r1",
     ".word 52, 17, 0x00220001, 9\nmov r1, r0",
