@@ -116,6 +116,13 @@ VCP_ALWAYS_INLINE inline Two TwoOperands(const VCPBuffers& buffers, VCPContext& 
         Word* const registers = &context[VCPContext::kRegisters];
         return {&registers[pair & 0xF], &registers[pair >> 16]};
     }
+    // A register and an immediate, the next commonest.
+    if ((type & 0xFFFF0000u) == kVCPOperandImmediate << 16 &&
+        (type & kLowHalf) - kVCPOperandRegister < VCPContext::kRegisterCount &&
+        ip < buffers.fetchLimit) {
+        return {&context[VCPContext::kRegisters + (type & kLowHalf) - kVCPOperandRegister],
+                &buffers.code[ip++]};
+    }
     Word* a = VCPDecode(buffers, context, type & kLowHalf, ip);
     Word* b = VCPDecode(buffers, context, type >> 16, ip);
     return {(type & kLowHalf) == kVCPOperandImmediate ? nullptr : a, b};
