@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "app/SingletonHolder.h"
-#include "msgwin/BreakerCharacters.h"
 #include "platform/Text.h"
+#include "shift_jis_texts.h"
 
 TextBreaker::TextBreaker()
-    : noLineStart_(SplitCharacters(NoLineStartCharacters())),
-      noLineEnd_(SplitCharacters(NoLineEndCharacters())) {}
+    : noLineStart_(SplitCharacters(std::string("),.>]}") + sjis::kNoLineStartMarks)),
+      noLineEnd_(SplitCharacters(std::string("([{<") + sjis::kNoLineEndMarks)) {}
 
 TextBreaker* TextBreaker::Instance() {
     return SingletonHolder<TextBreaker>::Global().Instance();

@@ -6,14 +6,9 @@
 #include <string>
 
 #include "app/SingletonHolder.h"
-#include "platform/Text.h"
-#include "support/TempProgramFolder.h"
+#include "support/SjisLiteral.h"
 
 namespace {
-
-std::string Sjis(std::u8string_view utf8) {
-    return platform::Utf8ToSjis(test_support::Utf8(utf8));
-}
 
 class TextBreakerTest : public ::testing::Test {
 protected:
@@ -30,26 +25,24 @@ TEST_F(TextBreakerTest, BreaksByTheJapaneseRules) {
         std::string result;
     };
     const Case cases[] = {
-        {"a closing mark hangs", true, 3, 1, Sjis(u8"あいう。え"), Sjis(u8"あいう。\nえ\n")},
-        {"an opening bracket moves on", true, 3, 1, Sjis(u8"あい「う"), Sjis(u8"あい\n「う\n")},
-        {"no room to hang", true, 3, 0, Sjis(u8"あいう。"), Sjis(u8"あいう\n。\n")},
+        {"a closing mark hangs", true, 3, 1, "あいう。え"_sjis, "あいう。\nえ\n"_sjis},
+        {"an opening bracket moves on", true, 3, 1, "あい「う"_sjis, "あい\n「う\n"_sjis},
+        {"no room to hang", true, 3, 0, "あいう。"_sjis, "あいう\n。\n"_sjis},
         {"closing marks hang while the line is short of the limit", true, 3, 2,
-         Sjis(u8"あいう。」」え"), Sjis(u8"あいう。」\n」え\n")},
+         "あいう。」」え"_sjis, "あいう。」\n」え\n"_sjis},
         {"an ASCII closing mark hangs", true, 2, 1, "abcd)e", "abcd)\ne\n"},
-        {"a closing mark at the start of the text stays", true, 3, 1, Sjis(u8"。あ"),
-         Sjis(u8"。あ\n")},
+        {"a closing mark at the start of the text stays", true, 3, 1, "。あ"_sjis, "。あ\n"_sjis},
         {"the empty text", true, 3, 1, "", ""},
-        {"shorter than the width", true, 3, 1, Sjis(u8"あ"), Sjis(u8"あ\n")},
-        {"one byte over the width", true, 3, 0, Sjis(u8"aあいう"), Sjis(u8"aあいう\n")},
-        {"a line feed ends a line", true, 3, 0, Sjis(u8"あ\nい"), Sjis(u8"あ\nい\n")},
-        {"a line feed at the width stays on the line", true, 2, 0, Sjis(u8"あa\nい"),
-         Sjis(u8"あa\n\nい\n")},
-        {"a line feed at a line start begins the line", true, 2, 0, Sjis(u8"あい\nう"),
-         Sjis(u8"あい\n\nう\n")},
-        {"a line feed first gives an empty line", true, 3, 0, Sjis(u8"\nあ"), Sjis(u8"\nあ\n")},
+        {"shorter than the width", true, 3, 1, "あ"_sjis, "あ\n"_sjis},
+        {"one byte over the width", true, 3, 0, "aあいう"_sjis, "aあいう\n"_sjis},
+        {"a line feed ends a line", true, 3, 0, "あ\nい"_sjis, "あ\nい\n"_sjis},
+        {"a line feed at the width stays on the line", true, 2, 0, "あa\nい"_sjis,
+         "あa\n\nい\n"_sjis},
+        {"a line feed at a line start begins the line", true, 2, 0, "あい\nう"_sjis,
+         "あい\n\nう\n"_sjis},
+        {"a line feed first gives an empty line", true, 3, 0, "\nあ"_sjis, "\nあ\n"_sjis},
         {"width 0", false, 0, 0, "abc", "a\nbc\n"},
-        {"a lone lead byte at the end is dropped", true, 3, 0, Sjis(u8"あ") + "\x82",
-         Sjis(u8"あ\n")},
+        {"a lone lead byte at the end is dropped", true, 3, 0, "あ"_sjis + "\x82", "あ\n"_sjis},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -80,16 +73,18 @@ TEST_F(TextBreakerTest, CharacterSetsHoldTheMarks) {
     const TextBreaker& breaker = *TextBreaker::Instance();
     EXPECT_EQ(breaker.NoLineStartSet().size(), 20u);
     EXPECT_EQ(breaker.NoLineEndSet().size(), 14u);
-    for (const char8_t* mark : {u8")", u8"}", u8"、", u8"。", u8"？", u8"】", u8"〉"}) {
-        EXPECT_EQ(breaker.IsNoLineStart(Sjis(mark)), 1) << test_support::Utf8(mark);
-        EXPECT_EQ(breaker.IsNoLineEnd(Sjis(mark)), 0) << test_support::Utf8(mark);
+    for (const std::string& mark :
+         {")"_sjis, "}"_sjis, "、"_sjis, "。"_sjis, "？"_sjis, "】"_sjis, "〉"_sjis}) {
+        EXPECT_EQ(breaker.IsNoLineStart(mark), 1) << platform::SjisToUtf8(mark);
+        EXPECT_EQ(breaker.IsNoLineEnd(mark), 0) << platform::SjisToUtf8(mark);
     }
-    for (const char8_t* mark : {u8"(", u8"<", u8"（", u8"「", u8"【", u8"＜"}) {
-        EXPECT_EQ(breaker.IsNoLineEnd(Sjis(mark)), 1) << test_support::Utf8(mark);
-        EXPECT_EQ(breaker.IsNoLineStart(Sjis(mark)), 0) << test_support::Utf8(mark);
+    for (const std::string& mark :
+         {"("_sjis, "<"_sjis, "（"_sjis, "「"_sjis, "【"_sjis, "＜"_sjis}) {
+        EXPECT_EQ(breaker.IsNoLineEnd(mark), 1) << platform::SjisToUtf8(mark);
+        EXPECT_EQ(breaker.IsNoLineStart(mark), 0) << platform::SjisToUtf8(mark);
     }
     // Exact matches only: not a prefix, not the other byte of a mark.
-    const std::string period = Sjis(u8"。");
+    const std::string period = "。"_sjis;
     EXPECT_EQ(breaker.IsNoLineStart(period.substr(0, 1)), 0);
     EXPECT_EQ(breaker.IsNoLineStart(period + "a"), 0);
     EXPECT_EQ(breaker.IsNoLineStart(""), 0);
