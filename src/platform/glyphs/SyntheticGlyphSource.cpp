@@ -57,6 +57,9 @@ private:
     GlyphFontMetrics metrics_;
 };
 
+SyntheticGlyphSource::SyntheticGlyphSource() = default;
+SyntheticGlyphSource::~SyntheticGlyphSource() = default;
+
 GlyphFont* SyntheticGlyphSource::OpenFont(int height, std::string_view face, bool italic,
                                           bool underline, bool strikeOut) {
     requests_.push_back(Request{height, std::string(face), italic, underline, strikeOut});

@@ -30,6 +30,11 @@ public:
         std::vector<std::uint8_t> levels;  // blackBoxHeight rows of blackBoxWidth, no padding
     };
 
+    SyntheticGlyphSource();
+    ~SyntheticGlyphSource() override;
+    SyntheticGlyphSource(const SyntheticGlyphSource&) = delete;
+    SyntheticGlyphSource& operator=(const SyntheticGlyphSource&) = delete;
+
     GlyphFont* OpenFont(int height, std::string_view face, bool italic, bool underline,
                         bool strikeOut) override;
 
