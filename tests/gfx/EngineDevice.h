@@ -34,6 +34,9 @@ inline void ResetRenderList() {
     for (int slot = 0; slot < RenderList::kSlotCount; ++slot) {
         list.ClearCuts(slot);
     }
+    for (int surface = 0; surface < RenderList::kSurfaceCount; ++surface) {
+        list.ClearSurface(surface);
+    }
     list.Update();
 }
 
