@@ -84,11 +84,43 @@ std::optional<FontFile> Match(const char* family, bool exact) {
     return file;
 }
 
+struct Sessions {
+    std::mutex mutex;
+    int count = 0;
+    bool loaded = false;
+};
+
+Sessions& TheSessions() {
+    static Sessions sessions;
+    return sessions;
+}
+
 }  // namespace
 
+FontConfigSession::FontConfigSession() {
+    Sessions& sessions = TheSessions();
+    std::lock_guard<std::mutex> hold(sessions.mutex);
+    if (sessions.count++ == 0) {
+        sessions.loaded = FcInit() == FcTrue;
+    }
+}
+
+FontConfigSession::~FontConfigSession() {
+    Sessions& sessions = TheSessions();
+    std::lock_guard<std::mutex> hold(sessions.mutex);
+    if (--sessions.count == 0 && sessions.loaded) {
+        FcFini();
+        sessions.loaded = false;
+    }
+}
+
 std::optional<FontFile> ResolveFontFile(std::string_view face) {
-    if (FcInit() == FcFalse) {
-        return std::nullopt;
+    {
+        Sessions& sessions = TheSessions();
+        std::lock_guard<std::mutex> hold(sessions.mutex);
+        if (!sessions.loaded) {
+            return std::nullopt;
+        }
     }
     std::string own;
     const Candidates candidates = CandidatesFor(face, own);

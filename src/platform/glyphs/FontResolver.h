@@ -16,7 +16,16 @@ struct FontFile {
     std::string family;
 };
 
-// face is UTF-8; empty asks for the gothic face.
+// fontconfig's configuration, loaded while a session lives (the last one to go frees it).
+class FontConfigSession {
+public:
+    FontConfigSession();
+    ~FontConfigSession();
+    FontConfigSession(const FontConfigSession&) = delete;
+    FontConfigSession& operator=(const FontConfigSession&) = delete;
+};
+
+// face is UTF-8; empty asks for the gothic face. Only while a session lives.
 std::optional<FontFile> ResolveFontFile(std::string_view face);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "platform/GlyphSource.h"
+#include "platform/glyphs/FontResolver.h"
 
 namespace platform {
 
@@ -36,6 +37,7 @@ private:
 
     Face* FaceOf(std::string_view face);
 
+    FontConfigSession fontConfig_;
     std::unique_ptr<Library> library_;
     std::map<std::string, std::unique_ptr<Face>> faces_;  // by Shift-JIS name; null: none found
     std::map<std::tuple<std::string, int, bool>, std::unique_ptr<Font>> fonts_;
