@@ -35,15 +35,7 @@ protected:
         FillTextureRect(list().GetSlotTextureHandle(0), 0, 0, 512, 512, 0x10, 0x20, 0x30, 0xFF);
     }
 
-    std::uint32_t Pixel(int x, int y) {
-        int pitch = 0;
-        const std::uint8_t* bits = canvas().Lock(&pitch);
-        const std::uint8_t* p = bits + y * pitch + x * 4;
-        const std::uint32_t value =
-            p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-        canvas().Unlock();
-        return value;
-    }
+    std::uint32_t Pixel(int x, int y) { return gfx_test::ArgbPixel(canvas(), x, y); }
 
     // The left edge of the 'B' on the canvas row, or -1.
     int MarkAt(int row) {

@@ -59,6 +59,20 @@ XServer::~XServer() {
     }
 }
 
+ChildProcess::Environment OnServer(const GameCopy& game, const XServer& server) {
+    ChildProcess::Environment environment = game.Environment();
+    environment["DISPLAY"] = server.Display();
+    environment["SDL_VIDEODRIVER"] = std::nullopt;
+    // SDL's own software renderer: Mesa's software GL behind the default one adds threads and
+    // load to the X server that the test does not need.
+    environment["SDL_RENDER_DRIVER"] = "software";
+    // Under the leak checker: the X11, D-Bus and GL libraries SDL loads keep buffers past its
+    // shutdown, some from modules already unloaded, so no suppression can name them. The
+    // game's own leaks are checked by its headless runs.
+    environment["ASAN_OPTIONS"] = "detect_leaks=0";
+    return environment;
+}
+
 Window FindByName(::Display* display, Window under, const std::string& name) {
     if (Utf8Name(display, under) == name) {
         return under;

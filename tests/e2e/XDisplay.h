@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "e2e/ChildProcess.h"
+#include "e2e/GameCopy.h"
 
 // Last: Xlib defines macros (None, Status, True) that other headers would trip over.
 #include <X11/Xlib.h>
@@ -25,6 +26,9 @@ private:
     ChildProcess server_;
     std::string display_;
 };
+
+// The environment of a game copy that shows its windows on the server.
+ChildProcess::Environment OnServer(const GameCopy& game, const XServer& server);
 
 // The window whose UTF-8 name (_NET_WM_NAME) is name, under the window; None when none is.
 Window FindByName(::Display* display, Window under, const std::string& name);

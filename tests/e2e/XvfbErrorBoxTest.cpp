@@ -73,14 +73,8 @@ TEST(XvfbErrorBoxTest, TheErrorIsDrawnReadablyAndEachDismissalEndsTheGame) {
                                       Dismissal::kEscape, Dismissal::kCloseButton}) {
         SCOPED_TRACE(static_cast<int>(dismissal));
         e2e::GameCopy game(e2e::GameCopy::Data::kNone);
-        e2e::ChildProcess::Environment environment = game.Environment();
-        environment["DISPLAY"] = server.Display();
-        environment["SDL_VIDEODRIVER"] = std::nullopt;
-        environment["SDL_RENDER_DRIVER"] = "software";
-        // The X11 and D-Bus libraries keep buffers past SDL's shutdown (see XvfbWindowTest).
-        environment["ASAN_OPTIONS"] = "detect_leaks=0";
         e2e::ChildProcess process;
-        ASSERT_TRUE(process.Start(game.Executable(), {}, environment,
+        ASSERT_TRUE(process.Start(game.Executable(), {}, e2e::OnServer(game, server),
                                   game.Folder().HostPath("stderr.txt")));
 
         Window box = None;

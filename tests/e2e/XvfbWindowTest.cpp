@@ -29,18 +29,8 @@ TEST(XvfbWindowTest, TitledWindowAppearsAndItsCloseButtonQuits) {
     ASSERT_TRUE(server.Start());
 
     e2e::GameCopy game;
-    e2e::ChildProcess::Environment environment = game.Environment();
-    environment["DISPLAY"] = server.Display();
-    environment["SDL_VIDEODRIVER"] = std::nullopt;
-    // SDL's own software renderer: Mesa's software GL behind the default one adds threads and
-    // load to the X server that the test does not need.
-    environment["SDL_RENDER_DRIVER"] = "software";
-    // Under the leak checker: the X11, D-Bus and GL libraries SDL loads keep buffers past its
-    // shutdown, some from modules already unloaded, so no suppression can name them. The
-    // game's own leaks are checked by its headless runs.
-    environment["ASAN_OPTIONS"] = "detect_leaks=0";
     e2e::ChildProcess process;
-    ASSERT_TRUE(process.Start(game.Executable(), {}, environment));
+    ASSERT_TRUE(process.Start(game.Executable(), {}, e2e::OnServer(game, server)));
 
     // Windows come and go while the test walks the tree; Xlib's default handler would end the
     // test program (and orphan the game) on the first BadWindow.

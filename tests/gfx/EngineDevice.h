@@ -14,6 +14,7 @@
 #include "draw2d/ModalLayer.h"
 #include "draw2d/RenderList.h"
 #include "gfx/Device.h"
+#include "gfx/Texture.h"
 #include "model3d/Camera.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
@@ -94,6 +95,21 @@ private:
     platform::Platform previous_;
     platform::WindowHandle window_ = platform::kNoWindow;
 };
+
+// Pixel (x, y) of an A8R8G8B8 texture as 0xAARRGGBB, read through a whole-level lock.
+inline std::uint32_t ArgbPixel(Texture& texture, int x, int y) {
+    int pitch = 0;
+    const std::uint8_t* bits = texture.Lock(&pitch);
+    if (bits == nullptr) {
+        ADD_FAILURE() << "the texture does not lock";
+        return 0;
+    }
+    const std::uint8_t* p = bits + y * pitch + x * 4;
+    const std::uint32_t value =
+        p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    texture.Unlock();
+    return value;
+}
 
 // The lines of the trace from the first that starts with the prefix (all of them when none
 // does).

@@ -64,15 +64,7 @@ protected:
         }
     }
 
-    std::uint32_t Pixel(int x, int y) {
-        int pitch = 0;
-        const std::uint8_t* bits = texture().Lock(&pitch);
-        const std::uint8_t* p = bits + y * pitch + x * 4;
-        const std::uint32_t value =
-            p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-        texture().Unlock();
-        return value;
-    }
+    std::uint32_t Pixel(int x, int y) { return gfx_test::ArgbPixel(texture(), x, y); }
     std::uint32_t Alpha(int x, int y) { return Pixel(x, y) >> 24; }
 
     // The left edge of the 'B' on the row, or -1.
