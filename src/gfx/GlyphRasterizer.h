@@ -43,8 +43,6 @@ public:
     const std::uint8_t* GetGlyphBitmap(std::uint32_t code, int* width, int* height, int* originX,
                                        int* top, int* advanceX, int* advanceY, int* pitch);
 
-    int FontHeight() const { return fontHeight_; }
-    int Ascent() const { return ascent_; }
     std::uint32_t GlyphBufferSize() const { return glyphBufferSize_; }
 
     // The buffer freed, as at the start.
