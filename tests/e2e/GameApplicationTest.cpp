@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "Assembler.h"
+#include "GameCommands.h"
 #include "app/FatalError.h"
 #include "app/HeadlessWindowPlatform.h"
 #include "engine_settings.h"
@@ -113,6 +115,34 @@ TEST_F(GameApplicationTest, ArchiveFailuresAreFatalWithTheirCode) {
         EXPECT_EQ(
             run.Window().MessageBoxes()[0].text,
             std::string("アーカイブファイルの初期化に失敗しました\n\nError Code [") + c.code + "]");
+    }
+}
+
+// "BaseSys.bin" from the archive runs from the 31st frame: its red tint covers the screen.
+TEST_F(GameApplicationTest, BootsBaseSysFromTheArchiveThirtyFramesAfterStart) {
+    vcpasm::AssemblyOptions options;
+    options.mnemonics = &vcpasm::SceneMnemonics();
+    const vcpasm::Assembly script = vcpasm::Assemble(R"(
+        tintcolour 0, 255, 0, 0
+        tintvalue 0, 255
+        result 5
+        .word 0
+    )",
+                                                     options);
+    ASSERT_TRUE(script.Ok()) << script.ErrorText();
+    struct Case {
+        std::uint32_t quitAt;  // milliseconds
+        std::uint32_t centre;
+    };
+    for (const Case& c : {Case{400, 0xFF000000u}, Case{1000, 0xFFF80000u}}) {
+        test_support::HeadlessWindowPlatform run;
+        run.Folder().WriteHostFile("data.adf",
+                                   packer::BuildArchive({{"BaseSys.bin", script.file}}));
+        run.Window().Schedule(c.quitAt, HeadlessWindow::kFirstLiveWindow, platform::kWmQuitRequest);
+        EXPECT_EQ(WinMain(kModule), 0);
+        const std::vector<std::uint32_t>& frame = run.Graphics().LastFrame();
+        ASSERT_EQ(frame.size(), 640u * 480u);
+        EXPECT_EQ(frame[240 * 640 + 320] & 0xFFF8F8F8u, c.centre) << "quit at " << c.quitAt;
     }
 }
 
