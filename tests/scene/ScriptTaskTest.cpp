@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "scene/CursorTask.h"
 #include "scene/ProbeTask.h"
 #include "scene/SceneFixture.h"
 #include "scene/SystemTask.h"
@@ -319,6 +320,43 @@ TEST_F(ScriptTaskTest, OneMessageWindowOpensAndOnlyFromTheEnabledTask) {
     EXPECT_EQ(WindowDouble::current->GetParent(), &enabled);
     ASSERT_EQ(CurrentNovelFileMgrInfo().Depth(), 1);
     EXPECT_EQ(CurrentNovelFileMgrInfo().Top()->Name(), "msg.bin");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScriptTaskTest, SystemVariablesComeFromTheCodeOnlyWhenItHoldsThemAll) {
+    auto* cursor = new CursorTask(nullptr);
+    cursor->AttachAsRootLast();
+    ScriptTask& task = Start(R"(
+        sysvars 4, table            ; three words stand there: nothing is taken
+        cursor 2, 0, 0
+        sysvars 3, table
+        sysvars 2, other            ; the first table stays
+        result 5
+        .word 0
+        other: .word 8, 9
+        table: .word 5, 6, 7
+    )");
+    SelectCursor(2);
+    Frame();
+    EXPECT_EQ(GetSystemVarCount(), 3);
+    EXPECT_EQ(GetSystemVar(0), 5);
+    EXPECT_EQ(GetSystemVar(2), 7);
+    // Every 'K' applies the variables, which selects cursor shape 0.
+    EXPECT_EQ(cursor->CurrentShape(), 0);
+    EXPECT_EQ(task.GetCommand(), 4);
+}
+
+TEST_F(ScriptTaskTest, ARestartRunsTheScriptOnceFromTheStartAndKeepsTheState) {
+    ScriptTask& task = Start("add r1, 1\nresult 4\n.word 0\nresult 1\n.word 0\n");
+    Frames(2);
+    ASSERT_EQ(task.GetState(), 3);
+    task.SendMessage(kTaskMessageRestartScript, nullptr, 0);
+    EXPECT_EQ(Reg(task, 1), 2u);
+    EXPECT_EQ(task.GetState(), 3);
+    EXPECT_EQ(task.GetCommand(), 0);
 }
 
 }  // namespace
