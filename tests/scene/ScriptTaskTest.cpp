@@ -360,3 +360,47 @@ TEST_F(ScriptTaskTest, ARestartRunsTheScriptOnceFromTheStartAndKeepsTheState) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScriptTaskTest, TheOverlayCrossFadesBetweenSlotsAndTheTintsDrawOnlyOnTheTopmostLayer) {
+    ScriptTask& task = Start(R"(
+        overlayon
+        overlayimage 1
+        overlayalpha 255
+        crossfade 2, 4
+        tintcolour 0, 10, 20, 30
+        tintvalue 0, 128
+        tintcolour 1, 1, 2, 3
+        tintvalue 1, 64
+        result 6
+        .word 0
+    )");
+    Frame();
+    RenderList& list = GetRenderList();
+    // Not on the layer stack: no tints; the next image stands behind, not yet faded in.
+    ASSERT_EQ(list.ScreenQuadsTaken(), 2);
+    EXPECT_EQ(list.ScreenQuad(0).TextureSlot(), 14);
+    EXPECT_EQ(list.ScreenQuad(0).Vertices()[0].colour, 0xFFFFFFFFu);
+    EXPECT_EQ(list.ScreenQuad(1).TextureSlot(), 15);
+    EXPECT_EQ(list.ScreenQuad(1).Vertices()[0].colour, 0x00FFFFFFu);
+
+    task.Push();
+    Frame();  // a quarter of the fade: alpha 191 out, 64 in
+    ASSERT_EQ(list.ScreenQuadsTaken(), 4);
+    struct Expected {
+        int slot;
+        std::uint32_t colour;
+    };
+    const Expected expected[] = {
+        {14, 0xBFFFFFFFu}, {15, 0x40FFFFFFu}, {-1, 0x800A141Eu}, {-1, 0x40010203u}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(list.ScreenQuad(i).TextureSlot(), expected[i].slot) << i;
+        EXPECT_EQ(list.ScreenQuad(i).Vertices()[3].colour, expected[i].colour) << i;
+    }
+    const ScreenVertex& corner = list.ScreenQuad(0).Vertices()[3];
+    EXPECT_FLOAT_EQ(corner.x, 639.5f);
+    EXPECT_FLOAT_EQ(corner.y, 479.5f);
+}
+
+}  // namespace
