@@ -27,6 +27,7 @@
 #include "scene/ScriptVariables.h"
 #include "scene/SystemTask.h"
 #include "scene/TaskList.h"
+#include "shift_jis_texts.h"
 #include "sound/SoundManager.h"
 #include "vcp/VCPGlobals.h"
 
@@ -81,14 +82,14 @@ void GameApplication::Init() {
 
     // 9. Every archive of the program folder.
     if (const int archives = InitArchives(kArchiveKeyBlob); archives != 0) {
-        RaiseFatalError("アーカイブファイルの初期化に失敗しました", archives);
+        RaiseFatalError(sjis::kArchiveInitFailed, archives);
         return;
     }
 
     // 10. The system task as the first root.
     SystemTask* system = new (std::nothrow) SystemTask(nullptr);
     if (system == nullptr) {
-        RaiseFatalError(kSystemTaskFailedText, 0);
+        RaiseFatalError(sjis::kSystemTaskFailed, 0);
         return;
     }
     system->AttachAsRootFirst();
