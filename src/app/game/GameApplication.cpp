@@ -19,6 +19,7 @@
 #include "platform/WindowHandle.h"
 #include "save/ConfigFile.h"
 #include "save/MemorySlotTable.h"
+#include "scene/AVGVCPManager.h"
 #include "scene/TaskList.h"
 #include "sound/SoundManager.h"
 #include "vcp/VCPGlobals.h"
@@ -112,7 +113,9 @@ void GameApplication::Init() {
 
     // 18. 512 game variables: the scene layer, not built yet.
 
-    // 19. The settings; a missing or unreadable "cfg.cfg" leaves the defaults.
+    // 19. The settings; a missing or unreadable "cfg.cfg" leaves the defaults. Binding the sets
+    //     registers their installed blocks.
+    InstallSceneStates();
     LoadConfig();
 
     // 20. Ten in-memory save slots.
