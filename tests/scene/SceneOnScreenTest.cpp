@@ -7,11 +7,12 @@
 #include "SceneFixtures.h"
 #include "draw2d/RenderListFixture.h"
 #include "draw2d/ScreenVertex.h"
+#include "save/SaveTestSupport.h"
 
 namespace {
 
-// The scene state's layers on the real render list and the headless device.
-class SceneLayersTest : public draw2d_test::RenderListTest {
+// The scene state's layers and resources on the real render list and the headless device.
+class SceneOnScreenTest : public draw2d_test::RenderListTest {
 protected:
     void SetUp() override {
         RenderListTest::SetUp();
@@ -25,6 +26,15 @@ protected:
     void TearDown() override { ResetSceneStates(); }
 
     AVGVCPManager& scene() { return AVGVCPManagers()[0]; }
+
+    std::vector<std::uint32_t> DrawFrame(AVGVCPManager& state) {
+        list().Update();
+        state.DrawLayers(0, 0);
+        EXPECT_EQ(BeginFrame(0, 0, 0), 0);
+        DrawAll();
+        EndFrame();
+        return engine_.Graphics().LastFrame();
+    }
 
     // The layer drawn at (x, y) with depth d and alpha a, its quad's vertices after one draw.
     const ScreenQuadItem& DrawOne(int layer, int x, int y, int alpha, float dx, float dy) {
@@ -40,7 +50,7 @@ protected:
 };
 
 // Left = x - w / 2 + dx, top = y - h + 1 + dy; the corners half a pixel up and left of them.
-TEST_F(SceneLayersTest, ALayerStandsOnItsBottomCentre) {
+TEST_F(SceneOnScreenTest, ALayerStandsOnItsBottomCentre) {
     LoadImage(AVGVCPManager::kFirstLayerSlot + 2, 101, 20);
     int tw = 0, th = 0;
     list().GetSlotTextureSize(9, &tw, &th);
@@ -80,7 +90,7 @@ TEST_F(SceneLayersTest, ALayerStandsOnItsBottomCentre) {
 }
 
 // The fade steps once per drawn frame and stops at either end, in 64-bit arithmetic.
-TEST_F(SceneLayersTest, TheFadeClampsAtTransparentAndOpaque) {
+TEST_F(SceneOnScreenTest, TheFadeClampsAtTransparentAndOpaque) {
     LoadImage(AVGVCPManager::kFirstLayerSlot, 4, 4);
     struct Case {
         int alpha, step;
@@ -105,7 +115,7 @@ TEST_F(SceneLayersTest, TheFadeClampsAtTransparentAndOpaque) {
     }
 }
 
-TEST_F(SceneLayersTest, HiddenEmptyAndUnpooledLayersDrawNothing) {
+TEST_F(SceneOnScreenTest, HiddenEmptyAndUnpooledLayersDrawNothing) {
     LoadImage(AVGVCPManager::kFirstLayerSlot + 3, 8, 8);
     for (int i = 0; i < AVGVCPManager::kLayerCount; ++i) {
         scene().ShowLayer(i);
@@ -128,7 +138,7 @@ TEST_F(SceneLayersTest, HiddenEmptyAndUnpooledLayersDrawNothing) {
     EXPECT_EQ(scene().Layers()[3].alpha, 12 << 16);
 }
 
-TEST_F(SceneLayersTest, LayersReachTheFrameInTheirDepthOrder) {
+TEST_F(SceneOnScreenTest, LayersReachTheFrameInTheirDepthOrder) {
     LoadImage(7, 4, 4, 0xFFFF0000);
     LoadImage(8, 4, 4, 0xFF0000FF);
     scene().ShowLayer(0);
@@ -158,7 +168,7 @@ TEST_F(SceneLayersTest, LayersReachTheFrameInTheirDepthOrder) {
 
 // Names in a save are engine paths like any other: the program folder's resolver keeps them
 // inside it.
-TEST_F(SceneLayersTest, NamesRestoredFromASaveStayInsideTheProgramFolder) {
+TEST_F(SceneOnScreenTest, NamesRestoredFromASaveStayInsideTheProgramFolder) {
     test_support::TempProgramFolder& folder = engine_.Folder();
     const std::string outside = folder.HostRoot() + "-outside.png";
     {
@@ -191,6 +201,47 @@ TEST_F(SceneLayersTest, NamesRestoredFromASaveStayInsideTheProgramFolder) {
         EXPECT_EQ(w, 2) << names[i];
     }
     std::remove(outside.c_str());
+}
+
+TEST_F(SceneOnScreenTest, ALoadedSceneReloadsItsImagesAndDrawsTheSamePixels) {
+    save_test::ResetSavingState();
+    save_test::TestStateBlock states[2];
+    for (int i = 0; i < 2; ++i) {
+        InstallSavedSet(i, &states[i], nullptr);
+    }
+    InstallSceneStates();
+    LoadConfig();
+    auto write = [this](const char* name, std::uint32_t colour) {
+        engine_.Folder().WriteHostFile(name,
+                                       test_images::WritePng(6, 5, test_images::Pixels(30, colour),
+                                                             test_images::PngKind::kRgba));
+    };
+    write("red.png", 0xFFFF0000);
+    write("blue.png", 0xFF0000FF);
+    write("green.png", 0xFF00FF00);
+    AVGVCPManager& running = CurrentAVGVCPManager();
+    for (auto [layer, name] : {std::pair{1, "red.png"}, std::pair{3, "blue.png"}}) {
+        ASSERT_EQ(running.LoadResource(LayerImage, layer, name), 1);
+        running.RecordResource(LayerImage, layer, name);
+        running.ShowLayer(layer);
+        running.SetLayerPos(layer, 50 + 2 * layer, 60);  // overlapping by two columns
+        running.SetLayerFade(layer, 160, 0);
+        running.SetLayerDepth(layer, layer);
+    }
+    const std::vector<std::uint32_t> saved = DrawFrame(running);
+    ASSERT_EQ(SaveGame(7), kBlockFileDone);
+
+    // The game goes on: other pictures in the slots, another layer shown.
+    list().LoadSlotTexture(8, "green.png");
+    list().LoadSlotTexture(10, "green.png");
+    running.HideLayer(3);
+    running.ShowLayer(0);
+    ASSERT_NE(DrawFrame(running), saved);
+
+    ASSERT_EQ(LoadGame(7), kBlockFileDone);
+    SwapSlots();
+    EXPECT_EQ(DrawFrame(CurrentAVGVCPManager()), saved);
+    save_test::ResetSavingState();
 }
 
 }  // namespace
