@@ -147,7 +147,9 @@ struct MeshItem : public TransformItem {
 
 // Kind 1: an animated model of the render list's model slot.
 struct AnimModelItem : public TransformItem {
-    void Draw() override {}
+    // States, culling, lighting and the shared transform's world (or billboard) matrix; the
+    // render list draws the model slot after it.
+    void Draw() override;
     void ComputeDepthKey() override { ComputeViewDepthKey(); }
 
     int modelIndex = 0;
@@ -163,7 +165,9 @@ struct AnimModelItem : public TransformItem {
 
 // Kind 4: a model of the model slot drawn with its own shader and state lists.
 struct ModelItem : public TransformItem {
-    void Draw() override {}
+    // Shader, constants, culling, lighting and the state lists; the render list draws the
+    // model slot's object around it.
+    void Draw() override;
     void ComputeDepthKey() override { ComputeViewDepthKey(); }
 
     int modelIndex = 0;

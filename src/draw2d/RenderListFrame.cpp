@@ -102,9 +102,10 @@ void RenderList::DrawEntry(const DepthEntry& entry) {
             break;
         }
         case AnimModelItemKind:
+            DrawAnimModel(animModels_[entry.index]);
+            break;
         case ModelItemKind:
-            // Model items bind their own textures.
-            ItemOfEntry(entry).Draw();
+            DrawModel(models_[entry.index]);
             break;
         default:
             break;
