@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::uint8_t> bytes = assembly.Bytes();
     std::ofstream out(output, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) {
         std::cerr << "vsasm: cannot write " << output << "\n";
         return 1;
