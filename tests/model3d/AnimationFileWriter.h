@@ -20,6 +20,16 @@ struct NodeRecord {
     std::uint32_t declaredNameLength = 0xFFFFFFFFu;
 };
 
+inline NodeRecord Node(std::uint32_t matrixIndex, std::int32_t skinIndex, std::string name,
+                       std::vector<NodeRecord> children = {}) {
+    NodeRecord node;
+    node.matrixIndex = matrixIndex;
+    node.skinIndex = skinIndex;
+    node.name = std::move(name);
+    node.children = std::move(children);
+    return node;
+}
+
 struct AnimationFile {
     std::uint32_t frames = 0;
     std::uint32_t bones = 0;

@@ -11,6 +11,7 @@ namespace {
 using model3d_test::AnimationFile;
 using model3d_test::Identity;
 using model3d_test::Key;
+using model3d_test::Node;
 using model3d_test::NodeRecord;
 using model3d_test::OneBoneFile;
 using platform::D3DXMATRIX;
@@ -73,7 +74,7 @@ TEST_F(Animations, MalformedFilesLeaveTheAnimationAsItWas) {
         {"frames times bones beyond 32 bits", withFile([](AnimationFile& f) {
              f.frames = 0x80000000u;
              f.bones = 2;
-             f.root.children = {NodeRecord{1, -1, "b"}};
+             f.root.children = {Node(1, -1, "b")};
          })},
         {"a name of 256 bytes", withFile([](AnimationFile& f) { f.root.name.assign(256, 'n'); })},
         {"a name length beyond the file",
@@ -91,7 +92,7 @@ TEST_F(Animations, MalformedFilesLeaveTheAnimationAsItWas) {
              f.bones = 300;
              NodeRecord* node = &f.root;
              for (std::uint32_t i = 1; i < 300; ++i) {
-                 node->children = {NodeRecord{i, -1, "d"}};
+                 node->children = {Node(i, -1, "d")};
                  node = &node->children[0];
              }
              f.keys.assign(2 * 300, Key());
@@ -151,7 +152,7 @@ TEST_F(Animations, SkinMatricesCombineOffsetBonesParentsWorldAndView) {
     D3DXMATRIX offset;
     platform::D3DXMatrixTranslation(&offset, 0, 0, -1);
     file.offsets = {Identity(), offset};
-    file.root.children = {NodeRecord{1, 1, "child"}};
+    file.root.children = {Node(1, 1, "child")};
     file.keys = {Key(1, 0, 0), Key(0, 2, 0), Key(), Key()};
     ASSERT_EQ(LoadFile(file, animation), 1);
     D3DXMATRIX world, view;
@@ -171,8 +172,7 @@ TEST_F(Animations, SkinMatricesCombineOffsetBonesParentsWorldAndView) {
 TEST_F(Animations, NodesAreFoundDepthFirst) {
     AnimationFile file = OneBoneFile();
     file.bones = 4;
-    file.root.children = {NodeRecord{1, -1, "arm", {NodeRecord{2, -1, "hand"}}},
-                          NodeRecord{3, -1, "hand"}};
+    file.root.children = {Node(1, -1, "arm", {Node(2, -1, "hand")}), Node(3, -1, "hand")};
     file.keys.assign(8, Key());
     Animation animation;
     ASSERT_EQ(LoadFile(file, animation), 1);
