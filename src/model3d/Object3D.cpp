@@ -1,7 +1,9 @@
 #include "model3d/Object3D.h"
 
+#include "model3d/Animation.h"
 #include "model3d/Camera.h"
 #include "model3d/Lighting.h"
+#include "model3d/SkinShaders.h"
 
 HandleTable<Object3D>& GetObject3DTable() {
     static HandleTable<Object3D> table;
@@ -49,4 +51,16 @@ void ReleaseAll3D() {
     GetObject3DTable().DeleteAll();
     DeleteAllCameras();
     DeleteAllLights();
+}
+
+void ResetModel3D() {
+    GetObject3DTable().DeleteAll();
+    ResetLights();
+    for (int& shader : SkinShaders) {
+        shader = -1;
+    }
+    platform::D3DXMATRIX identity;
+    platform::D3DXMatrixIdentity(&identity);
+    SetSkinWorld(identity);
+    SetSkinView(identity);
 }

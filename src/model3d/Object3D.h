@@ -36,3 +36,6 @@ int GetObject3DMesh(int handle);
 
 // Every 3D object, then every camera, then every light.
 void ReleaseAll3D();
+// The 3D layer's globals back to their start (objects, lights and the current light, the skin
+// shader handles, the skin world and view), for tests.
+void ResetModel3D();

@@ -15,6 +15,7 @@
 #include "draw2d/RenderList.h"
 #include "gfx/Device.h"
 #include "model3d/Camera.h"
+#include "model3d/Object3D.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
 #include "platform/graphics/HeadlessGraphics.h"
@@ -35,6 +36,10 @@ inline void ResetRenderList() {
         list.ClearCuts(slot);
     }
     list.Update();
+    ModelSlot& model = list.GetModelSlot();
+    model.objectHandle = -1;
+    model.sphere = BoundingSphere();
+    model.animation.Release();
 }
 
 class EngineDevice {
@@ -57,6 +62,7 @@ public:
         ClearDrawList();
         ResetLayerStack();
         DeleteAllCameras();
+        ResetModel3D();
         platform::Install(previous_);
     }
 
