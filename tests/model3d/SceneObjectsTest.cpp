@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "draw2d/ModelLayer.h"
+#include "draw2d/RenderList.h"
 #include "gfx/DeviceTransforms.h"
 #include "gfx/EngineDevice.h"
 #include "gfx/Textures.h"
@@ -49,8 +50,9 @@ protected:
         return value;
     }
 
-    gfx_test::EngineDevice engine_;
+    // Before the engine, which deletes the objects that log into it.
     std::vector<std::string> log_;
+    gfx_test::EngineDevice engine_;
 };
 
 D3DXMATRIX Identity() {
@@ -263,6 +265,63 @@ TEST_F(SceneObjects, TheModelLayerDrawsNothingUntilLoaded) {
     EXPECT_EQ(layer.textures[1], -1);
     EXPECT_EQ(DeleteTexture(texture), 0);
     EXPECT_EQ(log_, (std::vector<std::string>{"plain", "deleted"}));
+}
+
+// The position of the first trace line that starts with the prefix; -1 when none does.
+int LineOf(const std::vector<std::string>& lines, const std::string& prefix) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind(prefix, 0) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+TEST_F(SceneObjects, AModelItemDrawsTheSlotsObjectAroundItsOwnStates) {
+    SetupOrtho(640, 480, 1, 2);
+    SetView(Identity());
+    ModelSlot& slot = GetRenderList().GetModelSlot();
+    slot.objectHandle = GetObject3DTable().Create(new LoggingObject(log_));
+    ASSERT_EQ(slot.objectHandle, 0);
+    slot.sphere.surfacePoint = {1, 0, 0};
+    ModelItem& item = GetRenderList().Model(0);
+    item.SetPosition(0, 0, 1.5f);
+    item.shaderMode = 1;
+    item.shader = 0x112;
+    item.cullFlag = 1;
+    static const RenderStatePair kStates[] = {{platform::D3DRS_ZFUNC, platform::D3DCMP_ALWAYS}};
+    item.renderStates = kStates;
+    item.renderStateCount = 1;
+    DepthEntry entry;
+    entry.kind = ModelItemKind;
+    entry.index = 0;
+
+    engine_.Trace();
+    GetRenderList().DrawEntry(entry);
+    EXPECT_EQ(log_, (std::vector<std::string>{"slot", "draw"}));
+    const std::vector<std::string>& lines = engine_.TraceLines();
+    const int world = LineOf(lines, "SetTransform 256 ");
+    const int shader = LineOf(lines, "SetVertexShader 274");
+    ASSERT_GE(world, 0);
+    EXPECT_GT(shader, world);
+    EXPECT_GT(LineOf(lines, "SetRenderState 22 3"), shader);  // counter-clockwise culling
+    EXPECT_GT(LineOf(lines, "SetRenderState 23 8"), shader);  // the item's own list
+    EXPECT_EQ(Lighting(), 0u);
+
+    // Outside the frustum only the cull-off flag draws it.
+    log_.clear();
+    item.SetPosition(0, 0, 5);
+    GetRenderList().DrawEntry(entry);
+    EXPECT_TRUE(log_.empty());
+    item.cullOff = 1;
+    GetRenderList().DrawEntry(entry);
+    EXPECT_EQ(log_, (std::vector<std::string>{"slot", "draw"}));
+    // Model index 1 has no storage.
+    log_.clear();
+    item.modelIndex = 1;
+    GetRenderList().DrawEntry(entry);
+    EXPECT_TRUE(log_.empty());
+    item = ModelItem();
 }
 
 }  // namespace
