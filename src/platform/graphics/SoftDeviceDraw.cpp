@@ -11,18 +11,6 @@
 namespace platform {
 namespace {
 
-float LoadFloat(const std::uint8_t* p) {
-    float value;
-    std::memcpy(&value, p, 4);
-    return value;
-}
-
-std::uint32_t LoadU32(const std::uint8_t* p) {
-    std::uint32_t value;
-    std::memcpy(&value, p, 4);
-    return value;
-}
-
 std::uint32_t LerpColour(std::uint32_t a, std::uint32_t b, float t) {
     std::uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
@@ -165,7 +153,7 @@ HRESULT SoftDevice::DrawIndexed(D3DPRIMITIVETYPE type, std::uint32_t minIndex,
             std::memcpy(&index, bytes + std::size_t{i} * 2, 2);
             indices[i] = index;
         } else {
-            indices[i] = LoadU32(bytes + std::size_t{i} * 4);
+            indices[i] = LoadVertexWord(bytes + std::size_t{i} * 4);
         }
         if (indices[i] < minIndex || indices[i] >= mesh.vertexCount) {
             return D3DERR_INVALIDCALL;
@@ -283,11 +271,7 @@ LightingState SoftDevice::Lighting() const {
     state.diffuseSource = rs[D3DRS_DIFFUSEMATERIALSOURCE];
     state.ambientSource = rs[D3DRS_AMBIENTMATERIALSOURCE];
     state.emissiveSource = rs[D3DRS_EMISSIVEMATERIALSOURCE];
-    const std::uint32_t ambient = rs[D3DRS_AMBIENT];
-    state.ambient = {static_cast<float>((ambient >> 16) & 0xFF) / 255.0f,
-                     static_cast<float>((ambient >> 8) & 0xFF) / 255.0f,
-                     static_cast<float>(ambient & 0xFF) / 255.0f,
-                     static_cast<float>(ambient >> 24) / 255.0f};
+    state.ambient = UnpackColour(rs[D3DRS_AMBIENT]);
     state.material = material_;
     for (std::uint32_t index : enabledLights_) {
         state.lights.push_back(lights_.at(index));
@@ -314,14 +298,19 @@ void SoftDevice::DrawMesh(const Mesh& mesh) {
 
     auto fetch = [&](std::uint32_t index) {
         const std::uint8_t* p = mesh.vertices + std::uint64_t{index} * mesh.stride;
-        RasterVertex v{
-            LoadFloat(p), LoadFloat(p + 4), LoadFloat(p + 8), LoadFloat(p + 12), 0xFFFFFFFFu, 0, 0};
+        RasterVertex v{LoadVertexFloat(p),
+                       LoadVertexFloat(p + 4),
+                       LoadVertexFloat(p + 8),
+                       LoadVertexFloat(p + 12),
+                       0xFFFFFFFFu,
+                       0,
+                       0};
         if (layout.diffuse >= 0) {
-            v.colour = LoadU32(p + layout.diffuse);
+            v.colour = LoadVertexWord(p + layout.diffuse);
         }
         if (layout.texCoord >= 0) {
-            v.u = LoadFloat(p + layout.texCoord);
-            v.v = layout.texCoordFloats > 1 ? LoadFloat(p + layout.texCoord + 4) : 0.0f;
+            v.u = LoadVertexFloat(p + layout.texCoord);
+            v.v = layout.texCoordFloats > 1 ? LoadVertexFloat(p + layout.texCoord + 4) : 0.0f;
         }
         return v;
     };

@@ -1,24 +1,11 @@
 #include "platform/graphics/SoftVertexPipeline.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "platform/graphics/ShaderTokens.h"
 
 namespace platform {
 namespace {
-
-float LoadFloat(const std::uint8_t* p) {
-    float value;
-    std::memcpy(&value, p, 4);
-    return value;
-}
-
-std::uint32_t LoadU32(const std::uint8_t* p) {
-    std::uint32_t value;
-    std::memcpy(&value, p, 4);
-    return value;
-}
 
 std::uint32_t Channel(float value) {
     if (!(value > 0.0f)) {
@@ -30,13 +17,13 @@ std::uint32_t Channel(float value) {
     return static_cast<std::uint32_t>(value * 255.0f + 0.5f);
 }
 
-D3DCOLORVALUE Unpack(std::uint32_t argb) {
+}  // namespace
+
+D3DCOLORVALUE UnpackColour(std::uint32_t argb) {
     return {static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
             static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
             static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f};
 }
-
-}  // namespace
 
 std::uint32_t PackColour(float r, float g, float b, float a) {
     return Channel(a) << 24 | Channel(r) << 16 | Channel(g) << 8 | Channel(b);
@@ -72,15 +59,15 @@ ClipVertex VertexPipeline::Process(const std::uint8_t* vertex) const {
 }
 
 ClipVertex VertexPipeline::Fixed(const std::uint8_t* p) const {
-    const float x = LoadFloat(p), y = LoadFloat(p + 4), z = LoadFloat(p + 8);
-    std::uint32_t colour = layout_.diffuse >= 0 ? LoadU32(p + layout_.diffuse) : 0xFFFFFFFFu;
+    const float x = LoadVertexFloat(p), y = LoadVertexFloat(p + 4), z = LoadVertexFloat(p + 8);
+    std::uint32_t colour = layout_.diffuse >= 0 ? LoadVertexWord(p + layout_.diffuse) : 0xFFFFFFFFu;
     if (lighting_->enabled) {
         colour = Light(p, colour);
     }
     float u = 0, v = 0;
     if (layout_.texCoord >= 0) {
-        u = LoadFloat(p + layout_.texCoord);
-        v = layout_.texCoordFloats > 1 ? LoadFloat(p + layout_.texCoord + 4) : 0.0f;
+        u = LoadVertexFloat(p + layout_.texCoord);
+        v = layout_.texCoordFloats > 1 ? LoadVertexFloat(p + layout_.texCoord + 4) : 0.0f;
     }
     const auto& m = worldViewProjection_.m;
     return {x * m[0][0] + y * m[1][0] + z * m[2][0] + m[3][0],
@@ -95,7 +82,7 @@ ClipVertex VertexPipeline::Fixed(const std::uint8_t* p) const {
 std::uint32_t VertexPipeline::Light(const std::uint8_t* p, std::uint32_t vertexColour) const {
     const LightingState& state = *lighting_;
     const bool hasColour = layout_.diffuse >= 0 && state.colourVertex;
-    const D3DCOLORVALUE fromVertex = Unpack(vertexColour);
+    const D3DCOLORVALUE fromVertex = UnpackColour(vertexColour);
     const auto source = [&](std::uint32_t kind, const D3DCOLORVALUE& material) {
         return hasColour && kind == D3DMCS_COLOR1 ? fromVertex : material;
     };
@@ -105,8 +92,9 @@ std::uint32_t VertexPipeline::Light(const std::uint8_t* p, std::uint32_t vertexC
 
     D3DXVECTOR3 normal(0, 0, 0);
     if (layout_.normal >= 0) {
-        const float nx = LoadFloat(p + layout_.normal), ny = LoadFloat(p + layout_.normal + 4),
-                    nz = LoadFloat(p + layout_.normal + 8);
+        const float nx = LoadVertexFloat(p + layout_.normal),
+                    ny = LoadVertexFloat(p + layout_.normal + 4),
+                    nz = LoadVertexFloat(p + layout_.normal + 8);
         const auto& w = world_.m;
         normal = {nx * w[0][0] + ny * w[1][0] + nz * w[2][0],
                   nx * w[0][1] + ny * w[1][1] + nz * w[2][1],

@@ -39,6 +39,8 @@ struct SoftShader {
     bool hasProgram = false;
 };
 
+// ARGB bytes as 0 to 1 channels.
+D3DCOLORVALUE UnpackColour(std::uint32_t argb);
 // A colour of 0 to 1 channels as ARGB bytes, each clamped and rounded; NaN gives 0.
 std::uint32_t PackColour(float r, float g, float b, float a);
 

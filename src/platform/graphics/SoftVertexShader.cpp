@@ -5,6 +5,7 @@
 
 #include "platform/graphics/D3D8Types.h"
 #include "platform/graphics/ShaderTokens.h"
+#include "platform/graphics/VertexLayout.h"
 
 namespace platform {
 namespace {
@@ -26,12 +27,6 @@ std::uint32_t TypeBytes(std::uint32_t type) {
         default:
             return 0;
     }
-}
-
-float LoadFloat(const std::uint8_t* p) {
-    float value;
-    std::memcpy(&value, p, 4);
-    return value;
 }
 
 // Operand counts of the instructions this device runs; -1 for any other opcode.
@@ -142,7 +137,7 @@ void VertexDeclaration::Load(const std::uint8_t* vertex, ShaderVector* inputs) c
                 break;
             default:
                 for (std::uint32_t k = 0; k <= e.type; ++k) {
-                    v[k] = LoadFloat(p + 4 * k);
+                    v[k] = LoadVertexFloat(p + 4 * k);
                 }
                 break;
         }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -16,5 +17,18 @@ struct VertexLayout {
 };
 
 VertexLayout LayoutOf(std::uint32_t fvf);
+
+// Vertex bytes hold their floats and words unaligned.
+inline float LoadVertexFloat(const std::uint8_t* p) {
+    float value;
+    std::memcpy(&value, p, 4);
+    return value;
+}
+
+inline std::uint32_t LoadVertexWord(const std::uint8_t* p) {
+    std::uint32_t value;
+    std::memcpy(&value, p, 4);
+    return value;
+}
 
 }  // namespace platform
