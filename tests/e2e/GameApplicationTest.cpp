@@ -12,6 +12,7 @@
 #include "model3d/Object3D.h"
 #include "model3d/SkinShaders.h"
 #include "packer/ArchiveBuilder.h"
+#include "support/SjisLiteral.h"
 
 namespace {
 
@@ -124,9 +125,9 @@ TEST_F(GameApplicationTest, ArchiveFailuresAreFatalWithTheirCode) {
         EXPECT_EQ(WinMain(kModule), kFatalErrorExitCode);
         ASSERT_EQ(run.Window().MessageBoxes().size(), 1u);
         EXPECT_EQ(run.Window().MessageBoxes()[0].caption, kFatalErrorCaption);
-        EXPECT_EQ(
-            run.Window().MessageBoxes()[0].text,
-            std::string("アーカイブファイルの初期化に失敗しました\n\nError Code [") + c.code + "]");
+        EXPECT_EQ(run.Window().MessageBoxes()[0].text,
+                  std::string("アーカイブファイルの初期化に失敗しました\n\nError Code ["_sjis) +
+                      c.code + "]");
     }
 }
 
