@@ -1,5 +1,5 @@
 // The items the render list draws in a frame, taken from its fixed pools. Only the screen quad
-// is taken in this game; the quad, mesh and model items keep their storage for the 3D layer.
+// is taken in this game; the other kinds are complete for 3D scenes.
 #pragma once
 
 #include <cstdint>
@@ -122,20 +122,15 @@ private:
     int textureSlot_ = -1;
 };
 
-// Kind 3: indexed triangles with their own shader, constants and state lists.
-struct MeshItem : public TransformItem {
-    // Mesh and model drawing come with the 3D layer; nothing takes these items yet.
-    void Draw() override {}
-    void ComputeDepthKey() override { ComputeViewDepthKey(); }
+// What mesh and model items set before their triangles: the shader (by handle with its
+// constants, or a vertex format code), culling, lighting, the item's transform as the shared
+// transform's world matrix (the device's world transform in format-code mode; a shader takes its
+// matrices from its constants) and the render- and stage-state lists.
+struct MeshStates {
+    void ApplyMeshStates(TransformItem& item) const;
 
-    const void* vertexData = nullptr;
-    const std::uint16_t* indexData = nullptr;
-    int vertexCount = 0;
-    int indexCount = 0;
-    int vertexStride = 0;
     std::uint32_t shader = 0;  // a shader handle (mode 0) or a vertex format code (mode 1)
     int shaderMode = 0;
-    int textureSlot = -1;
     int lightHandle = -1;
     int cullFlag = 0;  // 1: counter-clockwise culling
     const ShaderConstantRecord* shaderConstants = nullptr;
@@ -143,6 +138,26 @@ struct MeshItem : public TransformItem {
     int renderStateCount = 0;
     const RenderStatePair* stageStates = nullptr;
     int stageStateCount = 0;
+};
+
+// CULLMODE CCW for cull flag 1, else NONE; lighting off for light -1, else on with the light in
+// device slot 0.
+void ApplyCullingAndLight(int cullFlag, int lightHandle);
+
+// Kind 3: indexed triangles with their own shader, constants and state lists.
+struct MeshItem : public TransformItem, MeshStates {
+    // Shader, culling, light, the shared transform's world matrix (the device's world transform
+    // in format-code mode; a shader takes its matrices from its constants), the state lists,
+    // then the triangles from memory.
+    void Draw() override;
+    void ComputeDepthKey() override { ComputeViewDepthKey(); }
+
+    const void* vertexData = nullptr;
+    const std::uint16_t* indexData = nullptr;
+    int vertexCount = 0;
+    int indexCount = 0;
+    int vertexStride = 0;
+    int textureSlot = -1;
 };
 
 // Kind 1: an animated model of the render list's model slot.
@@ -164,24 +179,15 @@ struct AnimModelItem : public TransformItem {
 };
 
 // Kind 4: a model of the model slot drawn with its own shader and state lists.
-struct ModelItem : public TransformItem {
-    // Shader, constants, culling, lighting and the state lists; the render list draws the
-    // model slot's object around it.
+struct ModelItem : public TransformItem, MeshStates {
+    // The mesh states without triangles; the render list draws the model slot's object around
+    // them.
     void Draw() override;
     void ComputeDepthKey() override { ComputeViewDepthKey(); }
 
     int modelIndex = 0;
     int cullOff = 0;  // 0: tested against the frustum
-    std::uint32_t shader = 0;
-    int shaderMode = 0;
     int textureSlot = -1;
-    int lightHandle = -1;
-    int cullFlag = 0;
-    const ShaderConstantRecord* shaderConstants = nullptr;
-    const RenderStatePair* renderStates = nullptr;
-    int renderStateCount = 0;
-    const RenderStatePair* stageStates = nullptr;
-    int stageStateCount = 0;
 };
 
 // The depth-key scale of the render list: keys run from 0 to 0x70000.

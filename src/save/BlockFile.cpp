@@ -336,8 +336,14 @@ BlockFileResult BlockFile::SaveFile(const char* path) {
     if (files == nullptr || path == nullptr) {
         return kBlockFileCannotOpen;
     }
-    return files->WriteFileAtomic(path, image.data(), image.size()) ? kBlockFileDone
-                                                                    : kBlockFileBadWrite;
+    switch (files->WriteFileAtomic(path, image.data(), image.size())) {
+        case platform::WriteResult::kWritten:
+            return kBlockFileDone;
+        case platform::WriteResult::kCannotCreate:
+            return kBlockFileCannotOpen;
+        default:
+            return kBlockFileBadWrite;
+    }
 }
 
 BlockFileResult BlockFile::LoadFile(const char* path) {

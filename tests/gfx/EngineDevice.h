@@ -98,6 +98,20 @@ private:
     platform::WindowHandle window_ = platform::kNoWindow;
 };
 
+// The parameters of the game's start: windowed, 640 x 480 in the desktop's format (X8R8G8B8 on
+// the headless desktop), one back buffer discarded at each present, automatic 16-bit depth.
+inline void ExpectGameStartParameters(const platform::D3DPRESENT_PARAMETERS& params) {
+    EXPECT_EQ(params.Windowed, 1);
+    EXPECT_EQ(params.BackBufferWidth, 640u);
+    EXPECT_EQ(params.BackBufferHeight, 480u);
+    EXPECT_EQ(params.BackBufferFormat, platform::D3DFMT_X8R8G8B8);
+    EXPECT_EQ(params.BackBufferCount, 1u);
+    EXPECT_EQ(params.EnableAutoDepthStencil, 1);
+    EXPECT_EQ(params.AutoDepthStencilFormat, platform::D3DFMT_D16);
+    EXPECT_EQ(params.SwapEffect, platform::D3DSWAPEFFECT_DISCARD);
+    EXPECT_EQ(params.FullScreen_PresentationInterval, 0u);
+}
+
 // The lines of the trace from the first that starts with the prefix (all of them when none
 // does).
 inline std::vector<std::string> TraceFrom(const std::vector<std::string>& lines,

@@ -292,9 +292,7 @@ TEST_F(SceneObjects, AModelItemDrawsTheSlotsObjectAroundItsOwnStates) {
     static const RenderStatePair kStates[] = {{platform::D3DRS_ZFUNC, platform::D3DCMP_ALWAYS}};
     item.renderStates = kStates;
     item.renderStateCount = 1;
-    DepthEntry entry;
-    entry.kind = ModelItemKind;
-    entry.index = 0;
+    const QueuedItem entry{ModelItemKind, 0};
 
     engine_.Trace();
     GetRenderList().DrawEntry(entry);

@@ -326,9 +326,7 @@ protected:
     std::vector<std::uint32_t> DrawItem(float t) {
         GetRenderList().AnimModel(0).blend = t;
         EXPECT_EQ(BeginFrame(0, 0, 0), 0);
-        DepthEntry entry;
-        entry.kind = AnimModelItemKind;
-        entry.index = 0;
+        const QueuedItem entry{AnimModelItemKind, 0};
         GetRenderList().DrawEntry(entry);
         std::vector<std::uint32_t> frame = engine_.Graphics().BackBuffer();
         EndFrame();
