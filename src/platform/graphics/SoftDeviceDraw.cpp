@@ -274,7 +274,9 @@ LightingState SoftDevice::Lighting() const {
     state.ambient = UnpackColour(rs[D3DRS_AMBIENT]);
     state.material = material_;
     for (std::uint32_t index : enabledLights_) {
-        state.lights.push_back(lights_.at(index));
+        if (state.lightCount < state.lights.size()) {
+            state.lights[state.lightCount++] = lights_.at(index);
+        }
     }
     return state;
 }

@@ -105,7 +105,8 @@ std::uint32_t VertexPipeline::Light(const std::uint8_t* p, std::uint32_t vertexC
     }
     float ar = state.ambient.r, ag = state.ambient.g, ab = state.ambient.b;
     float dr = 0, dg = 0, db = 0;
-    for (const D3DLIGHT8& light : state.lights) {
+    for (std::uint32_t i = 0; i < state.lightCount; ++i) {
+        const D3DLIGHT8& light = state.lights[i];
         ar += light.Ambient.r;
         ag += light.Ambient.g;
         ab += light.Ambient.b;

@@ -3,6 +3,7 @@
 // through a vertex shader program, into clip space.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct ClipVertex {
     float u, v;
 };
 
+inline constexpr std::uint32_t kMaxActiveLights = 8;
+
 // The device state that lights a vertex; directional lights only.
 struct LightingState {
     bool enabled = false;
@@ -29,7 +32,9 @@ struct LightingState {
     std::uint32_t emissiveSource = D3DMCS_MATERIAL;
     D3DCOLORVALUE ambient;  // D3DRS_AMBIENT
     D3DMATERIAL8 material;
-    std::vector<D3DLIGHT8> lights;  // the enabled ones
+    // The enabled ones; a draw allocates nothing.
+    std::array<D3DLIGHT8, kMaxActiveLights> lights;
+    std::uint32_t lightCount = 0;
 };
 
 // The shader a handle names: its declaration and, when it has a function, its program.
