@@ -383,6 +383,40 @@ TEST_F(SkinnedModelItem, DrawsFrameAAtZeroAndFrameBAtOneAsTheCpuSkinsThem) {
     }
 }
 
+TEST_F(SkinnedModelItem, TheToonShadersQuantiseTheLightTerm) {
+    Animation& animation = GetRenderList().GetModelSlot().animation;
+    D3DXMATRIX world;
+    platform::D3DXMatrixTranslation(&world, 0, 0, 1.5f);
+    SetSkinWorld(world);
+    SetSkinView(Identity());
+    animation.SetFrame(0);
+    animation.BuildBoneMatrices();
+    struct Case {
+        float lightY, lightZ;
+        int toon;
+        std::uint32_t colour;
+    };
+    // A face at cos 0.8 or 0.6 to the light; three bands: (floor(3 t) + 1) / 3.
+    const Case cases[] = {
+        {0.6f, 0.8f, 0, 0xFFD6AD85u},
+        {0.6f, 0.8f, 1, 0xFFFFCC99u},
+        {0.8f, 0.6f, 0, 0xFFAD8F70u},
+        {0.8f, 0.6f, 1, 0xFFBB9977u},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(BeginFrame(0, 0, 0), 0);
+        const float light[3] = {0, c.lightY, c.lightZ};
+        ASSERT_EQ(animation.BeginSkinnedDraw(0x1118, *GetProjection(), light, 1.0f,
+                                             {0.2f, 0.2f, 0.2f, 1}, {0.8f, 0.6f, 0.4f, 1}, c.toon),
+                  1);
+        CallObject3DSlot3(0);
+        animation.EndSkinnedDraw();
+        EXPECT_EQ(engine_.Graphics().BackBuffer()[240 * 640 + 300], c.colour)
+            << c.lightY << " " << c.toon;
+        EndFrame();
+    }
+}
+
 TEST_F(SkinnedModelItem, OtherModelsAndAnimationsHaveNoStorage) {
     AnimModelItem& item = GetRenderList().AnimModel(0);
     const std::vector<std::uint32_t> black(640 * 480, 0xFF000000u);
