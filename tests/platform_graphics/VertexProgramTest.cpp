@@ -111,6 +111,7 @@ TEST(VertexProgram, StreamsItCannotRunAreRefused) {
         {"an absolute-value source", {D3DVS_VERSION_1_1, mov, oPos, v0 | 0x0B000000u, D3DVS_END}},
         {"an input addressed by a0", {D3DVS_VERSION_1_1, mov, oPos, v0 | 0x2000u, D3DVS_END}},
         {"a0 written by add", {D3DVS_VERSION_1_1, D3DSIO_ADD, 0xB0010000u, v0, v0, D3DVS_END}},
+        {"a comment past the end token", {D3DVS_VERSION_1_1, 0x0005FFFEu, mov, D3DVS_END}},
         {"no end token", std::vector<std::uint32_t>(65537, 0)},
     };
     for (const Case& c : cases) {
@@ -121,6 +122,10 @@ TEST(VertexProgram, StreamsItCannotRunAreRefused) {
         VertexProgram program;
         EXPECT_FALSE(program.Decode(tokens.data(), 96)) << c.what;
     }
+    const std::uint32_t commented[] = {D3DVS_VERSION_1_1, 0x0001FFFEu, 0x12345678u, mov, oPos, v0,
+                                       D3DVS_END};
+    VertexProgram program;
+    EXPECT_TRUE(program.Decode(commented, 96));
 }
 
 TEST(VertexDeclaration, MapsRegistersAndRefusesWhatItCannotLoad) {

@@ -149,22 +149,33 @@ bool VertexProgram::Decode(const std::uint32_t* tokens, std::uint32_t constantCo
     if (tokens[0] != D3DVS_VERSION_1_1 && tokens[0] != 0xFFFE0100u) {
         return false;
     }
+    // The stream ends at its first end token, which no parameter token can equal; a comment
+    // that would reach past it is refused, so nothing past the end is ever read.
+    std::uint32_t end = 1;
+    while (end < kTokenLimit && tokens[end] != D3DVS_END) {
+        ++end;
+    }
+    if (end == kTokenLimit) {
+        return false;
+    }
     std::uint32_t i = 1;
     const auto parameter = [&](std::uint32_t& out) {
-        if (i >= kTokenLimit || (tokens[i] & D3DSP_PARAMETER_BIT) == 0) {
+        if (i >= end || (tokens[i] & D3DSP_PARAMETER_BIT) == 0) {
             return false;
         }
         out = tokens[i++];
         return true;
     };
-    while (i < kTokenLimit) {
+    while (i < end) {
         const std::uint32_t token = tokens[i++];
         const std::uint32_t opcode = token & D3DSI_OPCODE_MASK;
-        if (token == D3DVS_END) {
-            return true;
-        }
         if (opcode == D3DSIO_COMMENT) {
-            i += (token & D3DSI_COMMENTSIZE_MASK) >> D3DSI_COMMENTSIZE_SHIFT;
+            const std::uint32_t length =
+                (token & D3DSI_COMMENTSIZE_MASK) >> D3DSI_COMMENTSIZE_SHIFT;
+            if (length > end - i) {
+                return false;
+            }
+            i += length;
             continue;
         }
         if (opcode == D3DSIO_NOP && token == D3DSIO_NOP) {
@@ -222,7 +233,7 @@ bool VertexProgram::Decode(const std::uint32_t* tokens, std::uint32_t constantCo
         }
         instructions_.push_back(instruction);
     }
-    return false;
+    return true;
 }
 
 void VertexProgram::Run(const ShaderVector* inputs, const std::vector<ShaderVector>& constants,
