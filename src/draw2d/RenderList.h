@@ -77,6 +77,20 @@ public:
     int GetCutOffset(int slot, int cut, int* ox, int* oy) const;
     int GetCutSize(int slot, int cut, int* w, int* h) const;
 
+    // Text planes of surface n (0 or 1), plane i being cut i of slot n: the cut is the
+    // rectangle as given, offset by minus its halves so that a sprite of it is centred on its
+    // position. A cut the slot refuses is held by an empty one, so later planes keep their
+    // cuts. -1 for a surface out of range.
+    int AddTextPlane(int surface, int x, int y, int w, int h, int fontHeight, const char* face);
+    void SetTextPlaneText(int surface, int plane, const char* text, int red, int green, int blue,
+                          int italic, int underline, int strikeOut);
+    // The plane stays, with no text and a transparent rectangle.
+    void ClearTextPlane(int surface, int plane);
+    void SetSurfaceFont(int surface, const char* face);
+    void RedrawSurface(int surface);
+    // Every plane and every cut of the surface's slot gone.
+    void ClearSurface(int surface);
+
     // The next screen quad or mesh of this frame and its pool index; null once all are taken.
     ScreenQuadItem* AllocScreenQuad(int* index);
     MeshItem* AllocMesh(int* index);
@@ -100,6 +114,7 @@ public:
 
 private:
     static bool IsSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
+    static bool IsSurface(int surface) { return surface >= 0 && surface < kSurfaceCount; }
     // make(type) gives a texture handle or -1.
     template <typename Make>
     int MakeSlotTexture(int slot, Make make);

@@ -22,6 +22,7 @@
 #include "save/MemorySlotTable.h"
 #include "save/SaveSlot.h"
 #include "save/SummaryFields.h"
+#include "scene/AVGVCPManager.h"
 #include "scene/NovelFileMgrInfo.h"
 #include "scene/ScriptTables.h"
 #include "scene/ScriptVariables.h"
@@ -129,7 +130,9 @@ void GameApplication::Init() {
     }
     SetSummaryVariableLookup(&VarPtr);
 
-    // 19. The settings; a missing or unreadable "cfg.cfg" leaves the defaults.
+    // 19. The settings; a missing or unreadable "cfg.cfg" leaves the defaults. Binding the sets
+    //     registers their installed blocks.
+    InstallSceneStates();
     LoadConfig();
 
     // 20. Ten in-memory save slots.
