@@ -14,6 +14,8 @@
 #include "app/HeadlessWindowPlatform.h"
 #include "e2e/ChildProcess.h"
 #include "engine_settings.h"
+#include "model3d/Object3D.h"
+#include "model3d/SkinShaders.h"
 #include "packer/ArchiveBuilder.h"
 #include "save/BlockFile.h"
 #include "save/BlockFileKey.h"
@@ -93,6 +95,17 @@ TEST_F(GameApplicationTest, PrintsTheTimeToTheFirstFrameWithTheDemoArchive) {
     const double milliseconds = static_cast<double>(firstFrame - start) / 1000;
     std::printf("start-up to the first presented frame: %.1f ms\n", milliseconds);
     RecordProperty("first_frame_ms", std::to_string(milliseconds));
+}
+
+TEST_F(GameApplicationTest, StartUpLoadsTheEightSkinningShadersOfTheDemoArchive) {
+    std::filesystem::copy_file(ENGINE_DEMO_ARCHIVE, platform_.Folder().HostPath("demo.adf"));
+    ResetModel3D();
+    Windows().Schedule(100, HeadlessWindow::kFirstLiveWindow, platform::kWmQuitRequest);
+    EXPECT_EQ(WinMain(kModule), 0);
+    for (int i = 0; i < kSkinShaderCount; ++i) {
+        EXPECT_NE(SkinShaders[i], -1) << kSkinShaderFiles[i];
+    }
+    ResetModel3D();
 }
 
 TEST_F(GameApplicationTest, SecondInstanceExitsWithZeroAndNoWindow) {
