@@ -81,6 +81,7 @@ TEST_F(GameApplicationTest, PresentsBlackFramesAtSixtyPerSecond) {
 // README's performance section (the fake clock only moves with the pacer's sleeps).
 TEST_F(GameApplicationTest, PrintsTheTimeToTheFirstFrameWithTheDemoArchive) {
     std::filesystem::copy_file(ENGINE_DEMO_ARCHIVE, platform_.Folder().HostPath("demo.adf"));
+    ResetModel3D();
     Windows().Schedule(100, HeadlessWindow::kFirstLiveWindow, platform::kWmQuitRequest);
     long long firstFrame = -1;
     const long long start = e2e::MonotonicMicroseconds();
@@ -91,6 +92,7 @@ TEST_F(GameApplicationTest, PrintsTheTimeToTheFirstFrameWithTheDemoArchive) {
     });
     EXPECT_EQ(WinMain(kModule), 0);
     platform_.Graphics().SetPresentListener(nullptr);
+    ResetModel3D();
     ASSERT_GE(firstFrame, start);
     const double milliseconds = static_cast<double>(firstFrame - start) / 1000;
     std::printf("start-up to the first presented frame: %.1f ms\n", milliseconds);
