@@ -11,3 +11,5 @@ void AddSystemCommands(SceneCommandTable& table);
 void AddSaveCommands(SceneCommandTable& table);
 // The overlay image and the tint layers with their fades.
 void AddScreenCommands(SceneCommandTable& table);
+// Menu parts: making them and the part commands.
+void AddPartCommands(SceneCommandTable& table);
