@@ -99,20 +99,38 @@ protected:
         return cuts;
     }
 
-    void MoveTo(int x, int y) {
-        using Event = platform::headless::InputEvent;
-        Frame({Event{Event::Type::Cursor, x, y}});
+    using Event = platform::headless::InputEvent;
+
+    // One frame of the game's order; a button pressed by ClickAt goes up at its start.
+    void Frame(std::vector<Event> events = {}) {
+        if (release_) {
+            events.insert(events.begin(), Event{Event::Type::ButtonUp, 0});
+            release_ = false;
+        }
+        SceneFixture::Frame(std::move(events));
     }
-    // A left click at (x, y): the button goes down in this frame and up in the next.
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            Frame();
+        }
+    }
+    void MoveTo(int x, int y) { Frame({Event{Event::Type::Cursor, x, y}}); }
+    // A frame with the left button newly down at (x, y); a button still down from the last
+    // click goes up in a frame of its own first.
     void ClickAt(int x, int y) {
-        using Event = platform::headless::InputEvent;
+        if (release_) {
+            Frame();
+        }
         Frame({Event{Event::Type::Cursor, x, y}, Event{Event::Type::ButtonDown, 0}});
-        input_.QueueFrame({Event{Event::Type::ButtonUp, 0}});
+        release_ = true;
     }
 
     static int& GameVar(int index) { return *VarPtr(kVariableGame, index); }
 
     vcpasm::Assembly assembly_;
+
+private:
+    bool release_ = false;
 };
 
 }  // namespace parts_test
