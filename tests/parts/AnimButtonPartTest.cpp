@@ -34,8 +34,8 @@ protected:
         record:
             .word 8, 10, 4, 40, 20, normal, hovered, pressed, picked
         normal:
-)" + normal + "hovered:\n" + hovered +
-                       "pressed:\n" + pressed);
+)" + normal + "hovered:\n" +
+                       hovered + "pressed:\n" + pressed);
         Frame();
         EXPECT_EQ(Parts().size(), 1u);
         auto* part = dynamic_cast<AnimButtonPart*>(Parts().front());
