@@ -9,6 +9,7 @@
 #include "scene/NovelFileMgrInfo.h"
 #include "scene/SceneCommands.h"
 #include "scene/ScriptVariables.h"
+#include "scene/TaskList.h"
 #include "sound/SoundManager.h"
 
 namespace {
@@ -98,13 +99,8 @@ void ScriptTask::CallScript(const std::string& name, int code, int flags) {
     if (flags & 2) {
         BroadcastToDescendants(kTaskMessageHide, nullptr, 0);
     }
-    ScriptTask* child = new (std::nothrow) ScriptTask(this);
+    ScriptTask* child = AttachBelowOwner(new (std::nothrow) ScriptTask(this));
     if (child == nullptr) {
-        return;
-    }
-    child->Attach();
-    if (!child->IsAttached()) {
-        delete child;
         return;
     }
     child->Push();
@@ -121,13 +117,8 @@ void ScriptTask::OpenMessageWindow(const std::string& name, int windowFlags, int
     if (hooks.current != nullptr && hooks.current() != nullptr) {
         return;
     }
-    Task* window = hooks.create(this);
+    Task* window = AttachBelowOwner(hooks.create(this));
     if (window == nullptr) {
-        return;
-    }
-    window->Attach();
-    if (!window->IsAttached()) {
-        delete window;
         return;
     }
     if (hooks.begin != nullptr) {
@@ -228,13 +219,9 @@ void ScriptTask::CmdResumeLoaded() {
     }
     SwapSlots();
     const MessageWindowHooks& hooks = GetMessageWindowHooks();
-    if (Task* window = hooks.create != nullptr ? hooks.create(this) : nullptr) {
-        window->Attach();
-        if (!window->IsAttached()) {
-            delete window;
-        } else if (hooks.beginScripted != nullptr) {
-            hooks.beginScripted(window);
-        }
+    Task* window = hooks.create != nullptr ? AttachBelowOwner(hooks.create(this)) : nullptr;
+    if (window != nullptr && hooks.beginScripted != nullptr) {
+        hooks.beginScripted(window);
     }
     CmdIdle();
 }

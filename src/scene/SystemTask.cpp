@@ -6,6 +6,7 @@
 #include "scene/CursorTask.h"
 #include "scene/ScriptTask.h"
 #include "scene/ScriptVariables.h"
+#include "scene/TaskList.h"
 
 const Task::Handlers& SystemTask::ClassHandlers() {
     static const Handlers table = Handlers(BaseHandlers())
@@ -57,16 +58,11 @@ void SystemTask::StateDelay() {
 }
 
 void SystemTask::CmdStartScript() {
-    if (ScriptTask* script = new (std::nothrow) ScriptTask(this)) {
-        script->Attach();
-        if (!script->IsAttached()) {
-            delete script;
-        } else {
-            script->Push();
-            script->LoadScript("BaseSys.bin");
-            script->SetPos(0, 0);
-            script->EnableMessageWindow();
-        }
+    if (ScriptTask* script = AttachBelowOwner(new (std::nothrow) ScriptTask(this))) {
+        script->Push();
+        script->LoadScript("BaseSys.bin");
+        script->SetPos(0, 0);
+        script->EnableMessageWindow();
     }
     state_ = 4;
 }

@@ -30,8 +30,3 @@ protected:
     virtual void StateIdle() {}
     virtual void StateDone() {}
 };
-
-// The fatal error raised when start-up cannot make the system task.
-inline constexpr char kSystemTaskFailedText[] =
-    "アプリケーションベースの生成に失敗しました。\n別のアプリを実行している場合、それを停止させてく"
-    "ださい。";

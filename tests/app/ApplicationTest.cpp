@@ -12,7 +12,11 @@
 #include "app/ComInitializer.h"
 #include "app/FatalError.h"
 #include "app/HeadlessWindowPlatform.h"
+#include "app/TextResources.h"
+#include "gfx/Device.h"
+#include "input/InputState.h"
 #include "sound/DirectSoundModule.h"
+#include "support/SjisLiteral.h"
 
 namespace {
 
@@ -148,14 +152,14 @@ TEST_F(ApplicationTest, ScriptQuitFromAFrame) {
 
 TEST_F(ApplicationTest, FatalErrorInStartUpShowsTheBoxAfterTheDevicesAreReleased) {
     TestApplication application(platform_);
-    application.onInit = [] { RaiseFatalError("失敗", 4); };
+    application.onInit = [] { RaiseFatalError("失敗"_sjis, 4); };
     application.Run();
     EXPECT_TRUE(application.frameTimes.empty());
     EXPECT_EQ(application.log, (std::vector<std::string>{"init/0", "release/0", "exit/1"}));
     ASSERT_EQ(Windows().MessageBoxes().size(), 1u);
     const auto& box = Windows().MessageBoxes()[0];
-    EXPECT_EQ(box.text, "失敗\n\nError Code [4]");
-    EXPECT_EQ(box.caption, "エラー");
+    EXPECT_EQ(box.text, "失敗\n\nError Code [4]"_sjis);
+    EXPECT_EQ(box.caption, "エラー"_sjis);
     EXPECT_EQ(box.type, platform::kMbIconError);
     EXPECT_EQ(box.owner, Windows().HostWindows()[0].handle);
     EXPECT_EQ(application.LastMessage().message, platform::kWmQuit);
@@ -174,7 +178,7 @@ TEST_F(ApplicationTest, DeviceStartFailsFatallyAndTheCloseReleasesTheDevices) {
          true,
          0,
          0,
-         {"DirectSoundオブジェクトの生成に失敗しました\n\nError Code [0]"}},
+         {"DirectSoundオブジェクトの生成に失敗しました\n\nError Code [0]"_sjis}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -281,6 +285,61 @@ TEST_F(ApplicationTest, DisplayModeRequestSetDuringStartUpIsCarriedOutBeforeAFra
     EXPECT_FALSE(application.frameTimes.empty());
 }
 
+// A change the device cannot make leaves it in the old mode, and the toggle's flag with it. Only
+// on a 24-bit desktop is that the end of the game; elsewhere the frames go on.
+TEST_F(ApplicationTest, AFailedDisplayModeChangeIsFatalOnlyOnATwentyFourBitDesktop) {
+    struct Case {
+        platform::D3DFORMAT desktop;
+        bool fatal;
+    };
+    for (const Case& c :
+         {Case{platform::D3DFMT_X8R8G8B8, false}, Case{platform::D3DFMT_R5G6B5, false},
+          Case{platform::D3DFMT_R8G8B8, true}}) {
+        SCOPED_TRACE(c.desktop);
+        test_support::HeadlessWindowPlatform run;
+        TestApplication application(run);
+        application.onInit = [&] {
+            ASSERT_EQ(application.InitDevices(3, 640, 480, 23, 80), 1);
+            SetInputWindowed(1);
+            run.Graphics().SetDesktopFormat(c.desktop);
+            // The new mode and the old one are both refused.
+            run.Graphics().FailCalls(platform::DeviceCall::kReset, platform::D3DERR_INVALIDCALL, 2);
+            ToggleScreenMode();
+        };
+        application.onFrame = [](int) {
+            if (BeginFrame(0, 0, 0) >= 0) {
+                EndFrame();
+            }
+        };
+        run.Window().Schedule(100, HeadlessWindow::kFirstLiveWindow, platform::kWmQuitRequest);
+        application.Run();
+        EXPECT_EQ(GetInputState().windowed, 1);
+        if (c.fatal) {
+            EXPECT_TRUE(application.frameTimes.empty());
+            ASSERT_EQ(run.Window().MessageBoxes().size(), 1u);
+            EXPECT_EQ(run.Window().MessageBoxes()[0].text,
+                      std::string(LoadText(8)) + "\n\nError Code [0]");
+        } else {
+            EXPECT_GE(application.frameTimes.size(), 6u);
+            EXPECT_GT(run.Graphics().PresentCount(), 0);
+            EXPECT_TRUE(run.Window().MessageBoxes().empty());
+        }
+    }
+}
+
+TEST_F(ApplicationTest, ADisplayModeChangeThatWorksKeepsTheToggledFlag) {
+    TestApplication application(platform_);
+    application.onInit = [&] {
+        ASSERT_EQ(application.InitDevices(3, 640, 480, 23, 80), 1);
+        SetInputWindowed(1);
+        ToggleScreenMode();
+    };
+    QuitAfter(20);
+    application.Run();
+    EXPECT_EQ(platform_.Graphics().PresentParameters().Windowed, 0);
+    EXPECT_EQ(GetInputState().windowed, 0);
+}
+
 TEST_F(ApplicationTest, CursorMovesTheSystemCounterOnlyOnChange) {
     TestApplication application(platform_);
     ShowCursorOnce(0);
@@ -317,11 +376,11 @@ TEST_F(ApplicationTest, FreeFunctionsFollowTheApplication) {
 
 TEST_F(ApplicationTest, ApplicationInfoStoresTheNamesAndDeletesTheOldLog) {
     platform_.Folder().WriteHostFile("log.txt", "old run");
-    EXPECT_EQ(SetApplicationInfo(kModule, "名前", "ガード"), 1);
+    EXPECT_EQ(SetApplicationInfo(kModule, "名前"_sjis, "ガード"_sjis), 1);
     EXPECT_FALSE(platform_.Folder().HostFileExists("log.txt"));
     EXPECT_EQ(GetInstanceHandle(), kModule);
-    EXPECT_EQ(GetApplicationName(), "名前");
-    EXPECT_EQ(GetMutexName(), "ガード");
+    EXPECT_EQ(GetApplicationName(), "名前"_sjis);
+    EXPECT_EQ(GetMutexName(), "ガード"_sjis);
 }
 
 }  // namespace

@@ -7,10 +7,15 @@
 
 #include "Assembler.h"
 #include "GameCommands.h"
+#include "app/ByteReader.h"
 #include "app/FatalError.h"
 #include "app/HeadlessWindowPlatform.h"
 #include "engine_settings.h"
 #include "packer/ArchiveBuilder.h"
+#include "save/BlockFile.h"
+#include "save/BlockFileKey.h"
+#include "save/SaveFileName.h"
+#include "support/SjisLiteral.h"
 
 namespace {
 
@@ -112,9 +117,9 @@ TEST_F(GameApplicationTest, ArchiveFailuresAreFatalWithTheirCode) {
         EXPECT_EQ(WinMain(kModule), kFatalErrorExitCode);
         ASSERT_EQ(run.Window().MessageBoxes().size(), 1u);
         EXPECT_EQ(run.Window().MessageBoxes()[0].caption, kFatalErrorCaption);
-        EXPECT_EQ(
-            run.Window().MessageBoxes()[0].text,
-            std::string("アーカイブファイルの初期化に失敗しました\n\nError Code [") + c.code + "]");
+        EXPECT_EQ(run.Window().MessageBoxes()[0].text,
+                  std::string("アーカイブファイルの初期化に失敗しました\n\nError Code ["_sjis) +
+                      c.code + "]");
     }
 }
 
@@ -144,6 +149,43 @@ TEST_F(GameApplicationTest, BootsBaseSysFromTheArchiveThirtyFramesAfterStart) {
         ASSERT_EQ(frame.size(), 640u * 480u);
         EXPECT_EQ(frame[240 * 640 + 320] & 0xFFF8F8F8u, c.centre) << "quit at " << c.quitAt;
     }
+}
+
+// A save from "BaseSys.bin" carries the set's message-script block with the game variables.
+TEST_F(GameApplicationTest, ASaveFromTheFirstScriptHoldsTheGameVariables) {
+    vcpasm::AssemblyOptions options;
+    options.mnemonics = &vcpasm::SceneMnemonics();
+    const vcpasm::Assembly script = vcpasm::Assemble(R"(
+        mov global[0], 3
+        mov global[10], 55
+        savefile 0, failed
+        result 5
+        .word 0
+        failed:
+        result 3
+        .word 0
+    )",
+                                                     options);
+    ASSERT_TRUE(script.Ok()) << script.ErrorText();
+    platform_.Folder().WriteHostFile("data.adf",
+                                     packer::BuildArchive({{"BaseSys.bin", script.file}}));
+    Windows().Schedule(1000, HeadlessWindow::kFirstLiveWindow, platform::kWmQuitRequest);
+    EXPECT_EQ(WinMain(kModule), 0);
+
+    BlockFile saved;
+    saved.SetKey(SharedKeyBlob());
+    ASSERT_EQ(saved.LoadFile(SaveFilePath(3).c_str()), kBlockFileDone);
+    DataBlock* block = saved.FindBlock("NovelFileMgrInfo");
+    ASSERT_NE(block, nullptr);
+    ByteReader in(block->GetData(), block->GetDataSize());
+    const std::uint32_t files = in.U32();
+    const std::uint32_t variables = in.U32();
+    in.Skip(4 * 10);
+    const std::int32_t tenth = in.I32();
+    ASSERT_FALSE(in.Failed());
+    EXPECT_EQ(files, 0u);
+    EXPECT_EQ(variables, 512u);
+    EXPECT_EQ(tenth, 55);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "scene/CursorTask.h"
 #include "scene/ProbeTask.h"
 #include "scene/SceneFixture.h"
 #include "scene/SystemTask.h"
@@ -319,6 +320,87 @@ TEST_F(ScriptTaskTest, OneMessageWindowOpensAndOnlyFromTheEnabledTask) {
     EXPECT_EQ(WindowDouble::current->GetParent(), &enabled);
     ASSERT_EQ(CurrentNovelFileMgrInfo().Depth(), 1);
     EXPECT_EQ(CurrentNovelFileMgrInfo().Top()->Name(), "msg.bin");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScriptTaskTest, SystemVariablesComeFromTheCodeOnlyWhenItHoldsThemAll) {
+    auto* cursor = new CursorTask(nullptr);
+    cursor->AttachAsRootLast();
+    ScriptTask& task = Start(R"(
+        sysvars 4, table            ; three words stand there: nothing is taken
+        cursor 2, 0, 0
+        sysvars 3, table
+        sysvars 2, other            ; the first table stays
+        result 5
+        .word 0
+        other: .word 8, 9
+        table: .word 5, 6, 7
+    )");
+    SelectCursor(2);
+    Frame();
+    EXPECT_EQ(GetSystemVarCount(), 3);
+    EXPECT_EQ(GetSystemVar(0), 5);
+    EXPECT_EQ(GetSystemVar(2), 7);
+    // Every 'K' applies the variables, which selects cursor shape 0.
+    EXPECT_EQ(cursor->CurrentShape(), 0);
+    EXPECT_EQ(task.GetCommand(), 4);
+}
+
+TEST_F(ScriptTaskTest, ARestartRunsTheScriptOnceFromTheStartAndKeepsTheState) {
+    ScriptTask& task = Start("add r1, 1\nresult 4\n.word 0\nresult 1\n.word 0\n");
+    Frames(2);
+    ASSERT_EQ(task.GetState(), 3);
+    task.SendMessage(kTaskMessageRestartScript, nullptr, 0);
+    EXPECT_EQ(Reg(task, 1), 2u);
+    EXPECT_EQ(task.GetState(), 3);
+    EXPECT_EQ(task.GetCommand(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScriptTaskTest, TheOverlayCrossFadesBetweenSlotsAndTheTintsDrawOnlyOnTheTopmostLayer) {
+    ScriptTask& task = Start(R"(
+        overlayon
+        overlayimage 1
+        overlayalpha 255
+        crossfade 2, 4
+        tintcolour 0, 10, 20, 30
+        tintvalue 0, 128
+        tintcolour 1, 1, 2, 3
+        tintvalue 1, 64
+        result 6
+        .word 0
+    )");
+    Frame();
+    RenderList& list = GetRenderList();
+    // Not on the layer stack: no tints; the next image stands behind, not yet faded in.
+    ASSERT_EQ(list.ScreenQuadsTaken(), 2);
+    EXPECT_EQ(list.ScreenQuad(0).TextureSlot(), 14);
+    EXPECT_EQ(list.ScreenQuad(0).Vertices()[0].colour, 0xFFFFFFFFu);
+    EXPECT_EQ(list.ScreenQuad(1).TextureSlot(), 15);
+    EXPECT_EQ(list.ScreenQuad(1).Vertices()[0].colour, 0x00FFFFFFu);
+
+    task.Push();
+    Frame();  // a quarter of the fade: alpha 191 out, 64 in
+    ASSERT_EQ(list.ScreenQuadsTaken(), 4);
+    struct Expected {
+        int slot;
+        std::uint32_t colour;
+    };
+    const Expected expected[] = {
+        {14, 0xBFFFFFFFu}, {15, 0x40FFFFFFu}, {-1, 0x800A141Eu}, {-1, 0x40010203u}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(list.ScreenQuad(i).TextureSlot(), expected[i].slot) << i;
+        EXPECT_EQ(list.ScreenQuad(i).Vertices()[3].colour, expected[i].colour) << i;
+    }
+    const ScreenVertex& corner = list.ScreenQuad(0).Vertices()[3];
+    EXPECT_FLOAT_EQ(corner.x, 639.5f);
+    EXPECT_FLOAT_EQ(corner.y, 479.5f);
 }
 
 }  // namespace

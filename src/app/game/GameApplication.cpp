@@ -23,11 +23,13 @@
 #include "save/MemorySlotTable.h"
 #include "save/SaveSlot.h"
 #include "save/SummaryFields.h"
+#include "scene/AVGVCPManager.h"
 #include "scene/NovelFileMgrInfo.h"
 #include "scene/ScriptTables.h"
 #include "scene/ScriptVariables.h"
 #include "scene/SystemTask.h"
 #include "scene/TaskList.h"
+#include "shift_jis_texts.h"
 #include "sound/SoundManager.h"
 #include "vcp/VCPGlobals.h"
 
@@ -82,7 +84,7 @@ void GameApplication::Init() {
 
     // 9. Every archive of the program folder.
     if (const int archives = InitArchives(kArchiveKeyBlob); archives != 0) {
-        RaiseFatalError("アーカイブファイルの初期化に失敗しました", archives);
+        RaiseFatalError(sjis::kArchiveInitFailed, archives);
         return;
     }
 
@@ -90,7 +92,7 @@ void GameApplication::Init() {
     InstallPartFactory();
     SystemTask* system = new (std::nothrow) SystemTask(nullptr);
     if (system == nullptr) {
-        RaiseFatalError(kSystemTaskFailedText, 0);
+        RaiseFatalError(sjis::kSystemTaskFailed, 0);
         return;
     }
     system->AttachAsRootFirst();
@@ -130,7 +132,9 @@ void GameApplication::Init() {
     }
     SetSummaryVariableLookup(&VarPtr);
 
-    // 19. The settings; a missing or unreadable "cfg.cfg" leaves the defaults.
+    // 19. The settings; a missing or unreadable "cfg.cfg" leaves the defaults. Binding the sets
+    //     registers their installed blocks.
+    InstallSceneStates();
     LoadConfig();
 
     // 20. Ten in-memory save slots.
