@@ -5,15 +5,13 @@
 #include "parts/MenuPart.h"
 #include "parts/PartRecord.h"
 
-class GaugePart : public MenuPart {
+class GaugePart : public StillPart {
 public:
-    GaugePart(Task* owner, int id) : MenuPart(owner, id) {}
+    using StillPart::StillPart;
 
     // kind, index, max, low cut, high cut, length
     static std::int64_t ParamWords(PartParams) { return 6; }
     void LoadParams(std::span<const std::uint32_t> params) override;
-    void UpdateNormal() override {}
-    void UpdateHover() override {}
 
 protected:
     void DrawVisible() override;

@@ -4,15 +4,13 @@
 #include "parts/MenuPart.h"
 #include "parts/PartRecord.h"
 
-class ImagePart : public MenuPart {
+class ImagePart : public StillPart {
 public:
-    ImagePart(Task* owner, int id) : MenuPart(owner, id) {}
+    using StillPart::StillPart;
 
     // cut
     static std::int64_t ParamWords(PartParams) { return 1; }
     void LoadParams(std::span<const std::uint32_t> params) override { cut_ = ParamInt(params, 0); }
-    void UpdateNormal() override {}
-    void UpdateHover() override {}
 
 protected:
     void DrawVisible() override;
@@ -22,7 +20,7 @@ protected:
 
 class TaggedImagePart : public ImagePart {
 public:
-    TaggedImagePart(Task* owner, int id) : ImagePart(owner, id) {}
+    using ImagePart::ImagePart;
 
     // tag, cut
     static std::int64_t ParamWords(PartParams) { return 2; }

@@ -135,3 +135,12 @@ int MenuPart::FindItem(int x, int y, int count, Place place) {
     }
     return -1;
 }
+
+// The types that never take the mouse: no frame work of their own, only drawing.
+class StillPart : public MenuPart {
+public:
+    using MenuPart::MenuPart;
+
+    void UpdateNormal() final {}
+    void UpdateHover() final {}
+};

@@ -8,15 +8,13 @@
 #include "parts/MenuPart.h"
 #include "parts/PartRecord.h"
 
-class NumberPart : public MenuPart {
+class NumberPart : public StillPart {
 public:
-    NumberPart(Task* owner, int id) : MenuPart(owner, id) {}
+    using StillPart::StillPart;
 
     // kind, index, digits, step, then the cuts of the digits 0 to 9
     static std::int64_t ParamWords(PartParams) { return 14; }
     void LoadParams(std::span<const std::uint32_t> params) override;
-    void UpdateNormal() override {}
-    void UpdateHover() override {}
 
 protected:
     void DrawVisible() override;

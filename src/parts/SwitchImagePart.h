@@ -7,15 +7,13 @@
 #include "parts/MenuPart.h"
 #include "parts/PartRecord.h"
 
-class SwitchImagePart : public MenuPart {
+class SwitchImagePart : public StillPart {
 public:
-    SwitchImagePart(Task* owner, int id) : MenuPart(owner, id) {}
+    using StillPart::StillPart;
 
     // kind, index, n, then n cuts
     static std::int64_t ParamWords(PartParams params) { return CountedParamWords(params, 3, 2, 1); }
     void LoadParams(std::span<const std::uint32_t> params) override;
-    void UpdateNormal() override {}
-    void UpdateHover() override {}
 
 protected:
     void DrawVisible() override;

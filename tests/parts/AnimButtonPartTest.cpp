@@ -23,19 +23,10 @@ protected:
     // allowed); the first frame makes it and runs program 0 once.
     AnimButtonPart& Make(const std::string& normal, const std::string& hovered = kHold,
                          const std::string& pressed = kPressed) {
-        task_ = &Start(R"(
-            part 1, 100, 50, record
-        wait:
-            result 4
-            .word 0
-        picked:
-            add r3, 1
-            jmp wait
-        record:
-            .word 8, 10, 4, 40, 20, normal, hovered, pressed, picked
-        normal:
-)" + normal + "hovered:\n" +
-                       hovered + "pressed:\n" + pressed);
+        task_ = &Start(WaitingScript(
+            "part 1, 100, 50, record",
+            "record:\n.word 8, 10, 4, 40, 20, normal, hovered, pressed, picked\nnormal:\n" +
+                normal + "hovered:\n" + hovered + "pressed:\n" + pressed));
         Frame();
         EXPECT_EQ(Parts().size(), 1u);
         auto* part = dynamic_cast<AnimButtonPart*>(Parts().front());

@@ -44,11 +44,9 @@ constexpr char kOptions[] = R"(
         part 7, 220, 170, options
         part 8, 220, 220, lamp
         part 9, 420, 396, glowing
-    wait:
-        result 4
-        .word 0
-    picked:
-        jmp wait
+)";
+
+constexpr char kOptionRecords[] = R"(
     button:
         .word 0, 10, 5, 96, 28,   0, 1, 2, picked
     gauge:
@@ -72,8 +70,9 @@ constexpr char kOptions[] = R"(
         .word 3, 2, hold
 )";
 
-// Six rows from slot 0: number at the left, the date and time, one summary value of 3 digits.
-std::string SaveListScreen() {
+// The record of six rows from slot 0: the number at the left, the date and time, one summary
+// value of 3 digits.
+std::string SaveListWords() {
     std::string words =
         "6, 10, 5, 200, 240,   40, 41, 42, 6, picked, 0, 200, 36, 0, 38,"
         " 15, 16, 17, 18, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12";
@@ -83,16 +82,7 @@ std::string SaveListScreen() {
         words += ", " + std::to_string(placeX[i]) + ", " + std::to_string(placeY[i]);
     }
     words += ", 1,   0, 3, 184, 10, 172, 10, 160, 10, 0, 0, 0, 0";
-    return std::string(kScreenStart) + R"(
-        part 1, 220, 100, list
-    wait:
-        result 4
-        .word 0
-    picked:
-        jmp wait
-    list:
-        .word )" +
-           words + "\n";
+    return words;
 }
 
 class MenuScreensTest : public PartsFixture {
@@ -156,7 +146,7 @@ TEST_F(MenuScreensTest, AnOptionsScreen) {
     GameVar(31) = 3;
     GameVar(32) = 1;
     GameVar(33) = 0;
-    Start(std::string(kScreenStart) + kOptions);
+    Start(WaitingScript(std::string(kScreenStart) + kOptions, kOptionRecords));
     Frames(2);
     MoveTo(200, 410);  // over the second button
     MoveTo(305, 182);  // over the third option
@@ -190,7 +180,8 @@ TEST_F(MenuScreensTest, ASaveList) {
     }
     engine_.Folder().WriteHostFile("save_002.sav", std::string("damaged"));
     GameVar(40) = 0;
-    Start(SaveListScreen());
+    Start(WaitingScript(std::string(kScreenStart) + "part 1, 220, 100, list",
+                        "list:\n.word " + SaveListWords()));
     Frames(2);
     const std::vector<std::uint32_t> away = Present("savelist-away.png");
     MoveTo(300, 100 + 38 * 4 + 18);  // over the row of slot 4

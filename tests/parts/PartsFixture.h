@@ -52,6 +52,13 @@ protected:
         SetPartFactoryHooks({});
     }
 
+    // Source that makes the parts (lines of "part ..."), then waits for clicks; a click whose
+    // label is "picked" counts in r3 and waits again. The records (lines with labels) follow.
+    static std::string WaitingScript(const std::string& parts, const std::string& records) {
+        return parts + "\nwait:\nresult 4\n.word 0\npicked:\nadd r3, 1\njmp wait\n" + records +
+               "\n";
+    }
+
     // A root script task on the assembled source.
     ScriptTask& Start(const std::string& source) {
         assembly_ = WriteScene("menu.bin", source);

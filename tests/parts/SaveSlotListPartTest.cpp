@@ -79,17 +79,8 @@ protected:
         GameVar(kScroll) = top;
         GameVar(kChosen) = -1;
         GameVar(kExists) = -1;
-        task_ = &Start(R"(
-            part 1, 50, 20, record
-        wait:
-            result 4
-            .word 0
-        picked:
-            add r3, 1
-            jmp wait
-        record:
-            .word )" + ListRecord(rows, flags) +
-                       "\n");
+        task_ = &Start(
+            WaitingScript("part 1, 50, 20, record", "record:\n.word " + ListRecord(rows, flags)));
         Frames(2);
         auto* list = Parts().empty() ? nullptr : dynamic_cast<SaveSlotListPart*>(Parts().front());
         EXPECT_NE(list, nullptr);

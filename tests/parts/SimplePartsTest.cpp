@@ -15,16 +15,8 @@ protected:
     // One part at (100, 50) from the record's words; a click's label counts in r3 and waits
     // for the next click.
     ScriptTask& Make(const std::string& words) {
-        ScriptTask& task = Start(R"(
-            part 1, 100, 50, record
-        wait:
-            result 4
-            .word 0
-        picked:
-            add r3, 1
-            jmp wait
-        record:
-            .word )" + words + "\n");
+        ScriptTask& task =
+            Start(WaitingScript("part 1, 100, 50, record", "record:\n.word " + words));
         Frames(2);
         EXPECT_EQ(Parts().size(), 1u);
         return task;
