@@ -22,17 +22,6 @@
 
 class VCPCore;
 
-enum PartCommand : std::int32_t {
-    kPartCommandClose = 0,
-    kPartCommandShow = 1,
-    kPartCommandHide = 2,
-    kPartCommandEnable = 3,
-    kPartCommandDisable = 4,
-    kPartCommandPush = 5,
-    kPartCommandPop = 6,
-    kPartCommandOffset = 7,
-};
-
 struct PartRect {
     int x = 0, y = 0, w = 0, h = 0;
 };

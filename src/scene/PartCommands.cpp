@@ -4,13 +4,6 @@
 
 namespace {
 
-constexpr int kPartClose = 0;
-constexpr int kPartShow = 1;
-constexpr int kPartHide = 2;
-constexpr int kPartEnable = 3;
-constexpr int kPartDisable = 4;
-constexpr int kPartOffset = 7;
-
 int FetchInt(ScriptTask& task) {
     return static_cast<int>(task.FetchOperand());
 }
@@ -52,7 +45,7 @@ void TwoPartCommands(ScriptTask& task) {
 void OffsetParts(ScriptTask& task) {
     const int id = FetchInt(task);
     const int a = FetchInt(task);
-    SendPartCommand(task, id, kPartOffset, a, FetchInt(task));
+    SendPartCommand(task, id, kPartCommandOffset, a, FetchInt(task));
 }
 
 }  // namespace
@@ -60,10 +53,10 @@ void OffsetParts(ScriptTask& task) {
 void AddPartCommands(SceneCommandTable& table) {
     table.Set('t', &CreatePart);
     table.Set('u', &CreatePartFromStack);
-    table.Set('v', &OnePartCommand<kPartClose>);
-    table.Set('w', &TwoPartCommands<kPartShow, kPartEnable>);
-    table.Set('x', &TwoPartCommands<kPartHide, kPartDisable>);
-    table.Set('y', &OnePartCommand<kPartEnable>);
-    table.Set('z', &OnePartCommand<kPartDisable>);
+    table.Set('v', &OnePartCommand<kPartCommandClose>);
+    table.Set('w', &TwoPartCommands<kPartCommandShow, kPartCommandEnable>);
+    table.Set('x', &TwoPartCommands<kPartCommandHide, kPartCommandDisable>);
+    table.Set('y', &OnePartCommand<kPartCommandEnable>);
+    table.Set('z', &OnePartCommand<kPartCommandDisable>);
     table.Set('{', &OffsetParts);
 }
