@@ -22,19 +22,13 @@ void IconRowPart::LoadParams(std::span<const std::uint32_t> params) {
 }
 
 int IconRowPart::HitTest(int x, int y) {
-    UpdatePosition();
-    if (IsActive() == 0) {
-        mouseHit_ = 0;
-        return 0;
-    }
-    const int item = FindItem(x, y, max_ < 0 ? 0 : max_ + 1, [this](int k, int px, int py) {
-        return PartRect{WrapAdd(px, WrapMul(k, dx_)), WrapAdd(py, WrapMul(k, dy_)), itemW_, itemH_};
-    });
-    if (item >= 0) {
-        hoveredItem_ = item;
-    }
-    mouseHit_ = item >= 0 ? 1 : 0;
-    return mouseHit_;
+    return HitItems(
+        x, y, max_ < 0 ? 0 : max_ + 1,
+        [this](int k, int px, int py) {
+            return PartRect{WrapAdd(px, WrapMul(k, dx_)), WrapAdd(py, WrapMul(k, dy_)), itemW_,
+                            itemH_};
+        },
+        hoveredItem_);
 }
 
 void IconRowPart::UpdateHover() {

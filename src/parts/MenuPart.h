@@ -96,6 +96,11 @@ protected:
     // item k's rectangle from the part's position, called for k = 0, 1, ... in turn. -1 for none.
     template <typename Place>
     int FindItem(int x, int y, int count, Place place);
+    // The per-item hit test of the types with items: the part follows its owner; an active
+    // part takes the mouse over one of its items, which becomes the hovered one; no item
+    // leaves hovered as it was.
+    template <typename Place>
+    int HitItems(int x, int y, int count, Place place, int& hovered);
     // Bit 0 of this frame's new mouse buttons.
     static bool LeftClicked();
 
@@ -123,6 +128,21 @@ int MenuPart::FindItem(int x, int y, int count, Place place) {
         }
     }
     return -1;
+}
+
+template <typename Place>
+int MenuPart::HitItems(int x, int y, int count, Place place, int& hovered) {
+    UpdatePosition();
+    if (IsActive() == 0) {
+        mouseHit_ = 0;
+        return 0;
+    }
+    const int item = FindItem(x, y, count, place);
+    if (item >= 0) {
+        hovered = item;
+    }
+    mouseHit_ = item >= 0 ? 1 : 0;
+    return mouseHit_;
 }
 
 // The types that never take the mouse: no frame work of their own, only drawing.

@@ -22,28 +22,21 @@ void OptionListPart::LoadParams(std::span<const std::uint32_t> params) {
 }
 
 int OptionListPart::HitTest(int x, int y) {
-    UpdatePosition();
-    if (IsActive() == 0) {
-        mouseHit_ = 0;
-        return 0;
-    }
     int ix = 0, iy = 0;
-    const int item = FindItem(x, y, static_cast<int>(items_.size()), [&](int k, int px, int py) {
-        if (k == 0) {
-            ix = px;
-            iy = py;
-        }
-        const OptionItem& option = items_[static_cast<std::size_t>(k)];
-        const PartRect rect{ix, iy, option.w, option.h};
-        ix = WrapAdd(ix, option.dx);
-        iy = WrapAdd(iy, option.dy);
-        return rect;
-    });
-    if (item >= 0) {
-        hoveredItem_ = item;
-    }
-    mouseHit_ = item >= 0 ? 1 : 0;
-    return mouseHit_;
+    return HitItems(
+        x, y, static_cast<int>(items_.size()),
+        [&](int k, int px, int py) {
+            if (k == 0) {
+                ix = px;
+                iy = py;
+            }
+            const OptionItem& option = items_[static_cast<std::size_t>(k)];
+            const PartRect rect{ix, iy, option.w, option.h};
+            ix = WrapAdd(ix, option.dx);
+            iy = WrapAdd(iy, option.dy);
+            return rect;
+        },
+        hoveredItem_);
 }
 
 void OptionListPart::UpdateHover() {

@@ -69,25 +69,14 @@ void SaveSlotListPart::LoadParams(std::span<const std::uint32_t> params) {
     slots_ = ScanSaveSlots(GetSystemVar(0), fields);
 }
 
-int SaveSlotListPart::FindRow(int x, int y) {
-    return FindItem(x, y, rows_, [this](int row, int px, int py) {
-        return PartRect{WrapAdd(px, WrapMul(row, stepX_)), WrapAdd(py, WrapMul(row, stepY_)), rowW_,
-                        rowH_};
-    });
+PartRect SaveSlotListPart::RowRect(int row, int px, int py) const {
+    return PartRect{WrapAdd(px, WrapMul(row, stepX_)), WrapAdd(py, WrapMul(row, stepY_)), rowW_,
+                    rowH_};
 }
 
 int SaveSlotListPart::HitTest(int x, int y) {
-    UpdatePosition();
-    if (IsActive() == 0) {
-        mouseHit_ = 0;
-        return 0;
-    }
-    const int row = FindRow(x, y);
-    if (row >= 0) {
-        hoveredRow_ = row;
-    }
-    mouseHit_ = row >= 0 ? 1 : 0;
-    return mouseHit_;
+    return HitItems(
+        x, y, rows_, [this](int row, int px, int py) { return RowRect(row, px, py); }, hoveredRow_);
 }
 
 const SaveSlotSummary* SaveSlotListPart::SlotOfRow(int row) const {
@@ -109,7 +98,8 @@ void SaveSlotListPart::UpdateHover() {
     }
     int mx = 0, my = 0;
     GetMousePosition(&mx, &my);
-    hoveredRow_ = FindRow(mx, my);
+    hoveredRow_ =
+        FindItem(mx, my, rows_, [this](int row, int px, int py) { return RowRect(row, px, py); });
     if (!LeftClicked() || hoveredRow_ < 0) {
         return;
     }

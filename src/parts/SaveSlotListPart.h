@@ -57,7 +57,8 @@ private:
     // Places of the slot number, year, month, day, hour, minute and second, lowest digit first.
     enum DigitGroup { kSlotNumber, kYear, kMonth, kDay, kHour, kMinute, kSecond, kGroupCount };
 
-    int FindRow(int x, int y);
+    // Row i's hit rectangle from the part's position.
+    PartRect RowRect(int row, int px, int py) const;
     const SaveSlotSummary* SlotOfRow(int row) const;
     // All n digits, leading zeros included; a negative value shows nothing.
     void DrawDigits(int value, const Place* places, int n, int rowX, int rowY, float z);
