@@ -11,5 +11,7 @@ void AddSystemCommands(SceneCommandTable& table);
 void AddSaveCommands(SceneCommandTable& table);
 // The overlay image and the tint layers with their fades.
 void AddScreenCommands(SceneCommandTable& table);
+// Images and cut tables into the render list's texture slots.
+void AddTextureCommands(SceneCommandTable& table);
 // Menu parts: making them and the part commands.
 void AddPartCommands(SceneCommandTable& table);

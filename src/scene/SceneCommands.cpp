@@ -21,6 +21,7 @@ const SceneCommandTable& SceneCommands() {
         AddSystemCommands(commands);
         AddSaveCommands(commands);
         AddScreenCommands(commands);
+        AddTextureCommands(commands);
         AddPartCommands(commands);
         return commands;
     }();
