@@ -28,6 +28,9 @@ namespace da = demoassets;
 // The room behind as overlay image 0 (slot 13), the atlas in slot 5; the options are game
 // variables 30 to 33.
 constexpr char kScreenStart[] = R"(
+        loadoverlay 0, "bg.png"
+        loadtexture "menu.png", 5
+        loadcuts "menu.cut", 5
         overlayimage 0
         overlayalpha 255
         overlayon
@@ -98,13 +101,10 @@ protected:
         WriteAsset("menu.cut", [](const std::string& path) {
             return da::WriteCutFile(path, da::MenuAtlasCuts());
         });
-        RenderList& list = GetRenderList();
-        ASSERT_EQ(list.LoadSlotTexture(13, "bg.png"), 1);
-        ASSERT_EQ(list.LoadSlotTexture(5, "menu.png"), 1);
-        ASSERT_EQ(list.LoadCuts(5, "menu.cut"), 1);
     }
     void TearDown() override {
         GetRenderList().ClearCuts(5);
+        GetRenderList().ClearCuts(13);
         PartsFixture::TearDown();
     }
 
