@@ -13,3 +13,5 @@ void AddSaveCommands(SceneCommandTable& table);
 void AddScreenCommands(SceneCommandTable& table);
 // Images and cut tables into the render list's texture slots.
 void AddTextureCommands(SceneCommandTable& table);
+// Menu parts: making them and the part commands.
+void AddPartCommands(SceneCommandTable& table);

@@ -22,6 +22,7 @@ const SceneCommandTable& SceneCommands() {
         AddSaveCommands(commands);
         AddScreenCommands(commands);
         AddTextureCommands(commands);
+        AddPartCommands(commands);
         return commands;
     }();
     return table;

@@ -77,6 +77,9 @@ public:
     // first file of the current set's file stack.
     void OpenMessageWindow(const std::string& name, int windowFlags, int buttonMask);
 
+    // A menu part from the record at the byte address in this script's code, attached as the
+    // newest child at (x, y) relative to this task; nothing for a record that names no part.
+    void CreatePart(int id, int x, int y, std::uint32_t recordAddress);
     // Message 14 {id, command, a, b, c, d} to every task below; parts act on their id or -1.
     virtual void BroadcastPartCommand(int id, int command, int a, int b, int c, int d);
     // Message 10 {a, b, c, d, e} to the message window.

@@ -18,6 +18,7 @@
 #include "model3d/Camera.h"
 #include "model3d/Lighting.h"
 #include "model3d/SkinShaders.h"
+#include "parts/PartFactory.h"
 #include "platform/WindowHandle.h"
 #include "save/ConfigFile.h"
 #include "save/MemorySlotTable.h"
@@ -88,7 +89,8 @@ void GameApplication::Init() {
         return;
     }
 
-    // 10. The system task as the first root.
+    // 10. The system task as the first root; the scripts it runs make menu parts.
+    InstallPartFactory();
     SystemTask* system = new (std::nothrow) SystemTask(nullptr);
     if (system == nullptr) {
         RaiseFatalError(sjis::kSystemTaskFailed, 0);
