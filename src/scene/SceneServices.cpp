@@ -1,6 +1,7 @@
 #include "scene/SceneServices.h"
 
 #include "draw2d/RenderList.h"
+#include "input/InputState.h"
 #include "sound/SoundManager.h"
 
 namespace {
@@ -21,6 +22,10 @@ int SceneServices::LoadBgm(const char* name) {
     return sound != nullptr ? sound->LoadBgm(name) : 0;
 }
 
+int SceneServices::LoadCuts(int slot, const char* name) {
+    return GetRenderList().LoadCuts(slot, name);
+}
+
 // The script string table and the message-script file stack are the script layer's; until it
 // provides them, no id names a text.
 const char* SceneServices::ScriptString(int) {
@@ -29,6 +34,59 @@ const char* SceneServices::ScriptString(int) {
 
 const char* SceneServices::MessageScriptString(int) {
     return nullptr;
+}
+
+void SceneServices::PlayBgm() {
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->PlayBgm();
+    }
+}
+
+void SceneServices::StopBgm() {
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->StopBgm();
+    }
+}
+
+void SceneServices::PlaySe(int index) {
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->PlaySe(index);
+    }
+}
+
+int SceneServices::LoadSe(const char* name) {
+    SoundManager* sound = SoundManager::Instance();
+    return sound != nullptr ? sound->LoadSe(name) : -1;
+}
+
+int SceneServices::ReloadSe(int index, const char* name) {
+    SoundManager* sound = SoundManager::Instance();
+    return sound != nullptr ? sound->ReloadSe(index, name) : 0;
+}
+
+void SceneServices::ReleaseAllSe() {
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->ReleaseAllSe();
+    }
+}
+
+void SceneServices::ClearSurface(int surface) {
+    GetRenderList().ClearSurface(surface);
+}
+
+int SceneServices::AddTextPlane(int surface, int x, int y, int w, int h, int fontHeight,
+                                const char* face) {
+    return GetRenderList().AddTextPlane(surface, x, y, w, h, fontHeight, face);
+}
+
+void SceneServices::SetTextPlaneText(int surface, int plane, const char* text, int red, int green,
+                                     int blue, int italic, int underline, int strikeOut) {
+    GetRenderList().SetTextPlaneText(surface, plane, text, red, green, blue, italic, underline,
+                                     strikeOut);
+}
+
+void SceneServices::ToggleScreenMode() {
+    ::ToggleScreenMode();
 }
 
 SceneServices& GetSceneServices() {

@@ -1,5 +1,6 @@
 // Scene commands of the overlay image and the two tint layers. Alphas and targets are given
-// in 0..255 and kept in 16.16; a tint layer other than 0 or 1 changes nothing.
+// in 0..255 and kept in 16.16; a tint layer other than 0 or 1, or an overlay image other than
+// 0 to 2, changes nothing.
 #include <algorithm>
 
 #include "scene/SceneCommandFamilies.h"
@@ -33,8 +34,11 @@ void OverlayOff(ScriptTask& task) {
 
 // 'm' n
 void SetOverlayImage(ScriptTask& task) {
-    task.Screen().overlayImage = Operand(task);
-    task.Screen().nextImage = -1;
+    const int image = Operand(task);
+    if (ScriptTask::IsOverlayImage(image)) {
+        task.Screen().overlayImage = image;
+        task.Screen().nextImage = -1;
+    }
 }
 
 // 'n' a
@@ -50,9 +54,13 @@ void SetOverlayFade(ScriptTask& task) {
 
 // 'p' n, f
 void SetCrossFade(ScriptTask& task) {
-    task.Screen().nextImage = Operand(task);
-    task.WorkWord(1) = Operand(task);
-    task.WorkWord(2) = 0;
+    const int image = Operand(task);
+    const int frames = Operand(task);
+    if (ScriptTask::IsOverlayImage(image)) {
+        task.Screen().nextImage = image;
+        task.WorkWord(1) = frames;
+        task.WorkWord(2) = 0;
+    }
 }
 
 // 'q' c, v
