@@ -1,20 +1,18 @@
-; The demo's first scene script: it sets the system variables, then pulses a blue tint over
-; the screen for ever.
+; The demo's first scene script: it sets the system variables, starts the music and fades the
+; painted title picture in over two seconds, then waits.
 start:
         sysvars 54, system_variables
-        tintcolour 0, 24, 48, 120
-        tintvalue 0, 0
-pulse:
-        tintfade 0, 200, 90         ; up to 200 in 90 frames
-        result 7
+        loadbgm "bgm_main.ogg"
+        playbgm
+        loadoverlay 0, "bg_title.png"
+        overlayimage 0
+        overlayalpha 0
+        overlayon
+        overlayfade 255, 120        ; opaque in 120 frames
+        result 6
         .word 0
-        waitcount 30
-        result 10
+        result 5                    ; the title stays
         .word 0
-        tintfade 0, 60, 90
-        result 7
-        .word 0
-        jmp pulse
 
 system_variables:
         .word 20                                        ; 0 save entries
