@@ -1,7 +1,11 @@
 #include "scene/SceneServices.h"
 
+#include <cstdint>
+
 #include "draw2d/RenderList.h"
 #include "input/InputState.h"
+#include "scene/NovelFileMgrInfo.h"
+#include "scene/ScriptTables.h"
 #include "sound/SoundManager.h"
 
 namespace {
@@ -26,14 +30,18 @@ int SceneServices::LoadCuts(int slot, const char* name) {
     return GetRenderList().LoadCuts(slot, name);
 }
 
-// The script string table and the message-script file stack are the script layer's; until it
-// provides them, no id names a text.
-const char* SceneServices::ScriptString(int) {
-    return nullptr;
+const char* SceneServices::ScriptString(int id) {
+    const std::string* text = GetScriptString(id);
+    return text != nullptr ? text->c_str() : nullptr;
 }
 
-const char* SceneServices::MessageScriptString(int) {
-    return nullptr;
+const char* SceneServices::MessageScriptString(int index) {
+    NovelFile* top = CurrentNovelFileMgrInfo().Top();
+    const auto number = static_cast<std::uint32_t>(index);
+    if (top == nullptr || number >= top->GetVCP().Strings().Count()) {
+        return nullptr;
+    }
+    return top->GetString(number).c_str();
 }
 
 void SceneServices::PlayBgm() {

@@ -12,7 +12,7 @@ public:
     virtual int LoadSlotTexture(int slot, const char* name);
     virtual int LoadBgm(const char* name);
     virtual int LoadCuts(int slot, const char* name);
-    // The script string of the id, or null when the id has none.
+    // The script string of the id (set by the scene scripts), or null when the id has none.
     virtual const char* ScriptString(int id);
     // The string of that index in the running message-script file, or null when no file runs
     // or it has no such string.

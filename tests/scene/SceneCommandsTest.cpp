@@ -16,7 +16,7 @@
 #include "scene/MessageWindowHooks.h"
 #include "scene/NovelFileMgrInfo.h"
 #include "scene/SceneFixture.h"
-#include "scene/SceneFixtures.h"
+#include "scene/SceneStateFixtures.h"
 #include "scene/ScriptTables.h"
 #include "scene/ScriptTask.h"
 #include "scene/ScriptVariables.h"

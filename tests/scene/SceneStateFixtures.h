@@ -56,13 +56,9 @@ public:
     void ToggleScreenMode() override { Log(0, "toggle screen"); }
 
     int LoadSlotTexture(int slot, const char* name) override {
-        calls.push_back("texture " + std::to_string(slot) + " " + name);
-        return result;
+        return Log(result, "texture", slot, name);
     }
-    int LoadBgm(const char* name) override {
-        calls.push_back(std::string("bgm ") + name);
-        return result;
-    }
+    int LoadBgm(const char* name) override { return Log(result, "bgm", name); }
     const char* ScriptString(int id) override { return Find(scriptStrings, id); }
     const char* MessageScriptString(int index) override { return Find(messageStrings, index); }
 
