@@ -187,6 +187,11 @@ TEST_F(SceneCommandsTest, EveryCommandReadsItsOperandsInItsOrder) {
         {"jcg 6, yes", {"se 99"}, nullptr},
         {"jnotcg 6, yes", {"se 77"}, nullptr},
         {"setcg 6\njnotcg 6, yes", {"se 99"}, nullptr},
+        {"flagsizes 10, 20",
+         {"se 99", "10 20"},
+         [](auto&, auto&) {
+             return Words({ReadFlagCount(), CgFlagCount()});
+         }},
         // Summary fields.
         {"clearsummary\naddsummary 1, 9\naddsummary 0, 2\nsizesummary",
          {"se 99", "1 9 0 2 8"},
@@ -293,6 +298,7 @@ TEST_F(SceneCommandsTest, EveryCommandReadsItsOperandsInItsOrder) {
         SetVar(kVariableGame, 4, 1000);
         SetReadFlag(7, 0);
         SetCgShown(6, 0);
+        SetFlagArraySizes(64, 64);
         ResetSceneStates();
         ClearScriptTables();
         ScriptTask& task = Run(c.body);
