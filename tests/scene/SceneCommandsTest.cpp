@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Random.h"
+#include "draw2d/RenderList.h"
 #include "save/FlagArrays.h"
 #include "save/MemorySlotTable.h"
 #include "save/SaveSlot.h"
@@ -347,6 +348,30 @@ TEST_F(SceneCommandsTest, AnEmptyStackOpensTheScriptOfStringZeroAndRecordsStatus
     ASSERT_NE(CurrentNovelFileMgrInfo().Top(), nullptr);
     EXPECT_EQ(CurrentNovelFileMgrInfo().Top()->Name(), "first.bin");
     EXPECT_EQ(task->Machine().Main()[VCPContext::kStatus], 3u);
+}
+
+TEST_F(SceneCommandsTest, TextPlanesReachTheRenderListsSurfaces) {
+    InstallSceneServices(nullptr);
+    RenderList& list = GetRenderList();
+    Run(R"(
+            addplane 1, 10, 20, 100, 30, 16
+            addplane 1, 10, 60, 100, 30, 16
+            planetext 1, 1, "ab", 0x180, 64, 32, 5
+        )");
+    TextSurface& surface = list.Surface(1);
+    ASSERT_EQ(surface.PlaneCount(), 2);
+    const TextPlane* plane = surface.Plane(1);
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(plane->y, 60);
+    EXPECT_EQ(plane->face, sjis::kFontGothic);
+    EXPECT_EQ(plane->fontHeight, 16);
+    EXPECT_EQ(plane->text, "ab");
+    EXPECT_EQ(Words({plane->red, plane->green, plane->blue}), "128 64 32");
+    EXPECT_EQ(Words({plane->italic, plane->underline, plane->strikeOut}), "1 0 1");
+    DeleteAllTasks();
+
+    Run("clearsurface 1");
+    EXPECT_EQ(surface.PlaneCount(), 0);
 }
 
 }  // namespace
