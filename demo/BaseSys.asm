@@ -1,18 +1,33 @@
-; The demo's first scene script: it sets the system variables, starts the music and fades the
-; painted title picture in over two seconds, then waits.
+; The demo's first scene script: it sets the system variables and the cursor, starts the
+; music, fades the title picture in, then cross-fades between the title and the room at every
+; left click.
 start:
         sysvars 54, system_variables
         loadbgm "bgm_main.ogg"
         playbgm
+        loadtexture "cursor.png", 2
+        loadcuts "cursor.cut", 2
+        cursor 0, 2, 0
         loadoverlay 0, "bg_title.png"
+        loadoverlay 1, "bg_room.png"
         overlayimage 0
         overlayalpha 0
         overlayon
-        overlayfade 255, 120        ; opaque in 120 frames
+        overlayfade 255, 60         ; in from black over a second
         result 6
         .word 0
-        result 5                    ; the title stays
+show:
+        result 9                    ; a left click
         .word 0
+        crossfade 1, 45
+        result 6
+        .word 0
+        result 9
+        .word 0
+        crossfade 0, 45
+        result 6
+        .word 0
+        jmp show
 
 system_variables:
         .word 20                                        ; 0 save entries

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "scene/SceneCommandFamilies.h"
+#include "scene/SceneServices.h"
 #include "scene/ScriptTask.h"
 
 namespace {
@@ -30,6 +31,15 @@ void OverlayOn(ScriptTask& task) {
 }
 void OverlayOff(ScriptTask& task) {
     task.Screen().overlayOn = 0;
+}
+
+// 'l' n, s: overlay image n into texture slot 13 + n; the image number comes first.
+void LoadOverlayImage(ScriptTask& task) {
+    const int image = Operand(task);
+    const std::string& name = task.FetchStringOperand();
+    if (ScriptTask::IsOverlayImage(image)) {
+        GetSceneServices().LoadSlotTexture(ScriptTask::kOverlayFirstSlot + image, name.c_str());
+    }
 }
 
 // 'm' n
@@ -96,6 +106,7 @@ void SetTintFade(ScriptTask& task) {
 void AddScreenCommands(SceneCommandTable& table) {
     table.Set('j', &OverlayOn);
     table.Set('k', &OverlayOff);
+    table.Set('l', &LoadOverlayImage);
     table.Set('m', &SetOverlayImage);
     table.Set('n', &SetOverlayAlpha);
     table.Set('o', &SetOverlayFade);

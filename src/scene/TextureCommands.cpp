@@ -1,6 +1,6 @@
-// Scene commands that load images and cut tables into texture slots. A slot outside 0..15 or
-// an overlay image outside 0..2 loads nothing. A picture loaded into a slot that the scene
-// state restores is recorded there, so that a loaded game shows it again.
+// Scene commands that load images and cut tables into texture slots. A slot outside 0..15 loads
+// nothing. A picture loaded into a slot that the scene state restores is recorded there, so
+// that a loaded game shows it again.
 #include "draw2d/RenderList.h"
 #include "scene/AVGVCPManager.h"
 #include "scene/SceneCommandFamilies.h"
@@ -11,15 +11,6 @@ namespace {
 
 bool IsSlot(int slot) {
     return slot >= 0 && slot < RenderList::kSlotCount;
-}
-
-// 'l' n, s: the image number comes first.
-void LoadOverlayImage(ScriptTask& task) {
-    const auto image = static_cast<int>(task.FetchOperand());
-    const std::string& name = task.FetchStringOperand();
-    if (ScriptTask::IsOverlayImage(image)) {
-        GetSceneServices().LoadSlotTexture(ScriptTask::kOverlayFirstSlot + image, name.c_str());
-    }
 }
 
 // '|' s, slot: the name comes first.
@@ -43,7 +34,6 @@ void LoadCuts(ScriptTask& task) {
 }  // namespace
 
 void AddTextureCommands(SceneCommandTable& table) {
-    table.Set('l', &LoadOverlayImage);
     table.Set('|', &LoadSlotTexture);
     table.Set('}', &LoadCuts);
 }
