@@ -3,6 +3,9 @@
 // lives in a local while instructions run.
 // Code words are read from the code buffer at each fetch, so writes into the code through
 // operands take effect at once, exactly as in a machine that decodes nothing ahead.
+// Run's loop reads an instruction's words without testing each against the end of the code:
+// it only dispatches an instruction whose longest form (opcode, type word, two extra words)
+// ends inside the code, and leaves instructions nearer the end to Exec's tested reads.
 #include <algorithm>
 #include <bit>
 #include <climits>
@@ -17,6 +20,38 @@ namespace {
 using Word = std::uint32_t;
 
 constexpr Word kLowHalf = 0xFFFF;
+
+// The longest instruction: opcode, type word and two extra words.
+constexpr Word kLongestInstruction = 4;
+
+// Run's loop result when it stops before an instruction near the end of the code.
+constexpr int kNearTheEnd = 2;
+
+// Instructions starting below this word lie whole inside code that fetches below the limit.
+Word WholeInstructionsBelow(Word fetchLimit) {
+    return fetchLimit - std::min(fetchLimit, kLongestInstruction - 1);
+}
+
+// Whether the instruction at ip, as its opcode and type word stand, ends inside the code: the
+// test for the last few words, where the longest form would not fit.
+VCP_ALWAYS_INLINE inline bool WholeInsideTheCode(const Word* code, Word fetchLimit, Word ip) {
+    if (ip >= fetchLimit) {
+        return false;
+    }
+    const int operands = VCPOperandCount(code[ip]);
+    if (operands == 0) {
+        return true;
+    }
+    if (ip + 1 >= fetchLimit) {
+        return false;
+    }
+    const Word type = code[ip + 1];
+    std::uint64_t words = 2 + (VCPOperandHasExtraWord(type & kLowHalf) ? 1 : 0);
+    if (operands == 2 && VCPOperandHasExtraWord(type >> 16)) {
+        ++words;
+    }
+    return ip + words <= fetchLimit;
+}
 
 std::int64_t Signed(Word value) {
     return static_cast<std::int32_t>(value);
@@ -100,26 +135,54 @@ void Divide(VCPContext& context, const Two& o) {
 
 // The run loop's steps. They take the IP by reference and are always inlined, so the IP
 // stays in a register: a closure or a call holding its address would keep it in memory.
+// kChecked reads 0 past the end of the code; unchecked reads are for instructions that Run
+// has found to lie whole inside it.
+template <bool kChecked>
 VCP_ALWAYS_INLINE inline Word Fetch(const VCPBuffers& buffers, Word& ip) {
-    return ip < buffers.fetchLimit ? buffers.code[ip++] : 0;
+    if constexpr (kChecked) {
+        return ip < buffers.fetchLimit ? buffers.code[ip++] : 0;
+    }
+    return buffers.code[ip++];
 }
 
-// One-operand instructions decode the low half only.
+// Jumps and calls mostly name their target as an immediate: that kind is tested first.
+template <bool kChecked>
 VCP_ALWAYS_INLINE inline Word* One(const VCPBuffers& buffers, VCPContext& context, Word& ip) {
-    return VCPDecode(buffers, context, Fetch(buffers, ip) & kLowHalf, ip);
+    const Word kind = Fetch<kChecked>(buffers, ip) & kLowHalf;
+    if (kind == kVCPOperandImmediate && (!kChecked || ip < buffers.fetchLimit)) {
+        return &buffers.code[ip++];
+    }
+    return VCPDecode(buffers, context, kind, ip);
 }
 
+// A register (slot 0 to 15) or the code word at a register's byte address (slot 16 to 31).
+VCP_ALWAYS_INLINE inline Word* RegisterOrCodeAt(const VCPBuffers& buffers, VCPContext& context,
+                                                Word slot) {
+    Word* const registers = &context[VCPContext::kRegisters];
+    if (slot < VCPContext::kRegisterCount) {
+        return &registers[slot];
+    }
+    const Word at = registers[slot - VCPContext::kRegisterCount] >> 2;
+    return at < buffers.codeWords ? &buffers.code[at] : nullptr;
+}
+
+template <bool kChecked>
 VCP_ALWAYS_INLINE inline Two TwoOperands(const VCPBuffers& buffers, VCPContext& context, Word& ip) {
-    const Word type = Fetch(buffers, ip);
-    // Two registers, the commonest form, in one test: both kinds 1 to 16.
-    if (const Word pair = type - 0x00010001u; (pair & 0xFFF0FFF0u) == 0) {
-        Word* const registers = &context[VCPContext::kRegisters];
-        return {&registers[pair & 0xF], &registers[pair >> 16]};
+    const Word type = Fetch<kChecked>(buffers, ip);
+    // Registers and code words at registers, the commonest forms, in one test: both kinds 1
+    // to 32; two registers in a second.
+    if (const Word pair = type - 0x00010001u; (pair & 0xFFE0FFE0u) == 0) {
+        if ((pair & 0x00100010u) == 0) {
+            Word* const registers = &context[VCPContext::kRegisters];
+            return {&registers[pair & 0xF], &registers[pair >> 16]};
+        }
+        return {RegisterOrCodeAt(buffers, context, pair & 0x1F),
+                RegisterOrCodeAt(buffers, context, pair >> 16)};
     }
     // A register and an immediate, the next commonest.
     if ((type & 0xFFFF0000u) == kVCPOperandImmediate << 16 &&
         (type & kLowHalf) - kVCPOperandRegister < VCPContext::kRegisterCount &&
-        ip < buffers.fetchLimit) {
+        (!kChecked || ip < buffers.fetchLimit)) {
         return {&context[VCPContext::kRegisters + (type & kLowHalf) - kVCPOperandRegister],
                 &buffers.code[ip++]};
     }
@@ -128,22 +191,24 @@ VCP_ALWAYS_INLINE inline Two TwoOperands(const VCPBuffers& buffers, VCPContext& 
     return {(type & kLowHalf) == kVCPOperandImmediate ? nullptr : a, b};
 }
 
-VCP_ALWAYS_INLINE inline bool FlagSet(const VCPContext& context, Word mask) {
-    return (context[VCPContext::kFlags] & mask) != 0;
+VCP_ALWAYS_INLINE inline bool FlagSet(Word flags, Word mask) {
+    return (flags & mask) != 0;
 }
 
 // Conditional jumps and calls decode their operand whether or not they are taken.
+template <bool kChecked>
 VCP_ALWAYS_INLINE inline void Branch(const VCPBuffers& buffers, VCPContext& context, Word& ip,
                                      bool taken) {
-    Word* target = One(buffers, context, ip);
+    Word* target = One<kChecked>(buffers, context, ip);
     if (target != nullptr && taken) {
         ip = *target >> 2;
     }
 }
 
+template <bool kChecked>
 VCP_ALWAYS_INLINE inline void CallIf(const VCPBuffers& buffers, VCPContext& context, Word& ip,
                                      bool taken) {
-    Word* target = One(buffers, context, ip);
+    Word* target = One<kChecked>(buffers, context, ip);
     if (target != nullptr && taken) {
         const Word address = *target;
         VCPPushOn(context, VCPContext::kCallStack, VCPContext::kCallDepth, ip * 4u);
@@ -163,18 +228,18 @@ VCP_ALWAYS_INLINE inline bool Return(VCPContext& context, Word& ip) {
     return false;
 }
 
-template <typename Operation>
+template <bool kChecked, typename Operation>
 VCP_ALWAYS_INLINE inline void Binary(const VCPBuffers& buffers, VCPContext& context, Word& ip,
                                      Operation operation) {
-    if (const Two o = TwoOperands(buffers, context, ip); o.Writable()) {
+    if (const Two o = TwoOperands<kChecked>(buffers, context, ip); o.Writable()) {
         *o.a = operation(*o.a, *o.b);
     }
 }
 
-template <typename Operation>
+template <bool kChecked, typename Operation>
 VCP_ALWAYS_INLINE inline void Unary(const VCPBuffers& buffers, VCPContext& context, Word& ip,
                                     Operation operation) {
-    if (Word* a = One(buffers, context, ip); a != nullptr) {
+    if (Word* a = One<kChecked>(buffers, context, ip); a != nullptr) {
         *a = operation(*a);
     }
 }
@@ -184,7 +249,9 @@ VCP_ALWAYS_INLINE inline void Unary(const VCPBuffers& buffers, VCPContext& conte
 template <bool kOneInstruction>
 int VCPCore::Interpret(VCPContext& context, std::uint32_t word) {
     const VCPBuffers buffers = Buffers(context);
+    // No operand designates the flags word: it lives in a local until the loop stops.
     Word ip = context[VCPContext::kIP];
+    Word flags = context[VCPContext::kFlags];
     int handled = 1;
 
     // Indexed by opcode; 0 and every word above the last opcode are declined.
@@ -195,147 +262,154 @@ int VCPCore::Interpret(VCPContext& context, std::uint32_t word) {
         &&Cmp,      &&Shl,  &&Shr,    &&Sar,    &&Rol,   &&Ror,    &&Push,   &&Pop,   &&Sadd,
         &&Ssub,     &&Smul, &&Sdiv,   &&Smod,   &&Sand,  &&Sor,    &&Sxor,   &&Sneg,  &&Snot,
         &&Slnot,    &&Seq,  &&Sne,    &&Sgt,    &&Sge,   &&Sle,    &&Slt};
-    // Each instruction ends in its own dispatch; Exec stops after one.
-#define VCP_NEXT()                                        \
-    do {                                                  \
-        if constexpr (kOneInstruction) {                  \
-            goto Done;                                    \
-        }                                                 \
-        word = Fetch(buffers, ip);                        \
-        if (word == 0) {                                  \
-            goto Done;                                    \
-        }                                                 \
-        goto* kLabels[word <= kVCPLastOpcode ? word : 0]; \
+    // Each instruction ends in its own dispatch; Exec stops after one, Run's loop before an
+    // instruction that might not lie whole inside the code.
+    const Word wholeBelow = WholeInstructionsBelow(buffers.fetchLimit);
+#define VCP_NEXT()                                      \
+    do {                                                \
+        if constexpr (kOneInstruction) {                \
+            goto Done;                                  \
+        }                                               \
+        if (ip >= wholeBelow) {                         \
+            goto NearTheEnd;                            \
+        }                                               \
+        word = buffers.code[ip++];                      \
+        if (word - kVCPFirstOpcode >= kVCPLastOpcode) { \
+            if (word == 0) {                            \
+                goto Done;                              \
+            }                                           \
+            goto Declined;                              \
+        }                                               \
+        goto* kLabels[word];                            \
     } while (false)
 
     goto* kLabels[word <= kVCPLastOpcode ? word : 0];
 Ret:
     if (Return(context, ip) && !kOneInstruction) {
-        Fetch(buffers, ip);  // the word behind a halting RET is fetched and skipped
+        Fetch<kOneInstruction>(buffers, ip);  // the word behind a halting RET is skipped
         goto Done;
     }
     VCP_NEXT();
 Result:
-    if (Word* a = One(buffers, context, ip); a != nullptr) {
+    if (Word* a = One<kOneInstruction>(buffers, context, ip); a != nullptr) {
         context[VCPContext::kResult] = *a;
     }
     VCP_NEXT();
 Jmp:
-    Branch(buffers, context, ip, true);
+    Branch<kOneInstruction>(buffers, context, ip, true);
     VCP_NEXT();
 Jz:
-    Branch(buffers, context, ip, FlagSet(context, kVCPFlagZero));
+    Branch<kOneInstruction>(buffers, context, ip, FlagSet(flags, kVCPFlagZero));
     VCP_NEXT();
 Jnz:
-    Branch(buffers, context, ip, !FlagSet(context, kVCPFlagZero));
+    Branch<kOneInstruction>(buffers, context, ip, !FlagSet(flags, kVCPFlagZero));
     VCP_NEXT();
 Jc:
-    Branch(buffers, context, ip, FlagSet(context, kVCPFlagCarry));
+    Branch<kOneInstruction>(buffers, context, ip, FlagSet(flags, kVCPFlagCarry));
     VCP_NEXT();
 Jnc:
-    Branch(buffers, context, ip, !FlagSet(context, kVCPFlagCarry));
+    Branch<kOneInstruction>(buffers, context, ip, !FlagSet(flags, kVCPFlagCarry));
     VCP_NEXT();
 Jns:
-    Branch(buffers, context, ip, !FlagSet(context, kVCPFlagSign));
+    Branch<kOneInstruction>(buffers, context, ip, !FlagSet(flags, kVCPFlagSign));
     VCP_NEXT();
 Js:
-    Branch(buffers, context, ip, FlagSet(context, kVCPFlagSign));
+    Branch<kOneInstruction>(buffers, context, ip, FlagSet(flags, kVCPFlagSign));
     VCP_NEXT();
 Call:
-    CallIf(buffers, context, ip, true);
+    CallIf<kOneInstruction>(buffers, context, ip, true);
     VCP_NEXT();
 Callz:
-    CallIf(buffers, context, ip, FlagSet(context, kVCPFlagZero));
+    CallIf<kOneInstruction>(buffers, context, ip, FlagSet(flags, kVCPFlagZero));
     VCP_NEXT();
 Callnz:
-    CallIf(buffers, context, ip, !FlagSet(context, kVCPFlagZero));
+    CallIf<kOneInstruction>(buffers, context, ip, !FlagSet(flags, kVCPFlagZero));
     VCP_NEXT();
 Callc:
-    CallIf(buffers, context, ip, FlagSet(context, kVCPFlagCarry));
+    CallIf<kOneInstruction>(buffers, context, ip, FlagSet(flags, kVCPFlagCarry));
     VCP_NEXT();
 Callnc:
-    CallIf(buffers, context, ip, !FlagSet(context, kVCPFlagCarry));
+    CallIf<kOneInstruction>(buffers, context, ip, !FlagSet(flags, kVCPFlagCarry));
     VCP_NEXT();
 Callns:
-    CallIf(buffers, context, ip, !FlagSet(context, kVCPFlagSign));
+    CallIf<kOneInstruction>(buffers, context, ip, !FlagSet(flags, kVCPFlagSign));
     VCP_NEXT();
 Calls:
-    CallIf(buffers, context, ip, FlagSet(context, kVCPFlagSign));
+    CallIf<kOneInstruction>(buffers, context, ip, FlagSet(flags, kVCPFlagSign));
     VCP_NEXT();
 Mov:
-    Binary(buffers, context, ip, [](Word, Word b) { return b; });
+    Binary<kOneInstruction>(buffers, context, ip, [](Word, Word b) { return b; });
     VCP_NEXT();
 Add:
-    if (const Two o = TwoOperands(buffers, context, ip); o.Writable()) {
+    if (const Two o = TwoOperands<kOneInstruction>(buffers, context, ip); o.Writable()) {
         const Word a = *o.a;
         const Word b = *o.b;
         const Word sum = a + b;
         *o.a = sum;
-        context[VCPContext::kFlags] =
-            VCPFlagsOf(sum, Signed(a) + Signed(b) <= 0 ? kVCPFlagCarry : 0);
+        flags = VCPFlagsOf(sum, Signed(a) + Signed(b) <= 0 ? kVCPFlagCarry : 0);
     }
     VCP_NEXT();
 Sub:
-    Binary(buffers, context, ip, [](Word a, Word b) { return a - b; });
+    Binary<kOneInstruction>(buffers, context, ip, [](Word a, Word b) { return a - b; });
     VCP_NEXT();
 Mul:
-    if (const Two o = TwoOperands(buffers, context, ip); o.Writable()) {
+    if (const Two o = TwoOperands<kOneInstruction>(buffers, context, ip); o.Writable()) {
         const auto product = static_cast<std::uint64_t>(Signed(*o.a) * Signed(*o.b));
         context[VCPContext::kHigh] = static_cast<Word>(product >> 32);
         context[VCPContext::kLow] = static_cast<Word>(product);
     }
     VCP_NEXT();
 Div:
-    Divide(context, TwoOperands(buffers, context, ip));
+    Divide(context, TwoOperands<kOneInstruction>(buffers, context, ip));
     VCP_NEXT();
 And:
-    Binary(buffers, context, ip, [](Word a, Word b) { return a & b; });
+    Binary<kOneInstruction>(buffers, context, ip, [](Word a, Word b) { return a & b; });
     VCP_NEXT();
 Or:
-    Binary(buffers, context, ip, [](Word a, Word b) { return a | b; });
+    Binary<kOneInstruction>(buffers, context, ip, [](Word a, Word b) { return a | b; });
     VCP_NEXT();
 Xor:
-    Binary(buffers, context, ip, [](Word a, Word b) { return a ^ b; });
+    Binary<kOneInstruction>(buffers, context, ip, [](Word a, Word b) { return a ^ b; });
     VCP_NEXT();
 Neg:
-    Unary(buffers, context, ip, [](Word a) { return 0u - a; });
+    Unary<kOneInstruction>(buffers, context, ip, [](Word a) { return 0u - a; });
     VCP_NEXT();
 Not:
-    Unary(buffers, context, ip, [](Word a) { return ~a; });
+    Unary<kOneInstruction>(buffers, context, ip, [](Word a) { return ~a; });
     VCP_NEXT();
 Cmp:
-    if (const Two o = TwoOperands(buffers, context, ip); o.Writable()) {
+    if (const Two o = TwoOperands<kOneInstruction>(buffers, context, ip); o.Writable()) {
         const Word a = *o.a;
         const Word b = *o.b;
-        context[VCPContext::kFlags] = VCPFlagsOf(a - b, a < b ? kVCPFlagCarry : 0);
+        flags = VCPFlagsOf(a - b, a < b ? kVCPFlagCarry : 0);
     }
     VCP_NEXT();
 Shl:
-    Binary(buffers, context, ip, [](Word a, Word b) { return a << (b & 31); });
+    Binary<kOneInstruction>(buffers, context, ip, [](Word a, Word b) { return a << (b & 31); });
     VCP_NEXT();
 Shr:
-    Binary(buffers, context, ip, [](Word a, Word b) { return a >> (b & 31); });
+    Binary<kOneInstruction>(buffers, context, ip, [](Word a, Word b) { return a >> (b & 31); });
     VCP_NEXT();
 Sar:
-    Binary(buffers, context, ip, [](Word a, Word b) {
+    Binary<kOneInstruction>(buffers, context, ip, [](Word a, Word b) {
         return static_cast<Word>(static_cast<std::int32_t>(a) >> (b & 31));
     });
     VCP_NEXT();
 Rol:
-    Binary(buffers, context, ip,
-           [](Word a, Word b) { return std::rotl(a, static_cast<int>(b & 31)); });
+    Binary<kOneInstruction>(buffers, context, ip,
+                            [](Word a, Word b) { return std::rotl(a, static_cast<int>(b & 31)); });
     VCP_NEXT();
 Ror:
-    Binary(buffers, context, ip,
-           [](Word a, Word b) { return std::rotr(a, static_cast<int>(b & 31)); });
+    Binary<kOneInstruction>(buffers, context, ip,
+                            [](Word a, Word b) { return std::rotr(a, static_cast<int>(b & 31)); });
     VCP_NEXT();
 Push:
-    if (Word* a = One(buffers, context, ip); a != nullptr) {
+    if (Word* a = One<kOneInstruction>(buffers, context, ip); a != nullptr) {
         VCPPushOn(context, VCPContext::kDataStack, VCPContext::kDataDepth, *a);
     }
     VCP_NEXT();
 Pop:
-    if (Word* a = One(buffers, context, ip); a != nullptr) {
+    if (Word* a = One<kOneInstruction>(buffers, context, ip); a != nullptr) {
         const Word value = VCPPopFrom(context, VCPContext::kDataStack, VCPContext::kDataDepth);
         if (context[VCPContext::kStatus] == kVCPStatusOk) {
             *a = value;
@@ -401,7 +475,22 @@ Declined:
 
 Done:
     context[VCPContext::kIP] = ip;
+    context[VCPContext::kFlags] = flags;
     return handled;
+NearTheEnd:
+    if (!WholeInsideTheCode(buffers.code, buffers.fetchLimit, ip)) {
+        context[VCPContext::kIP] = ip;
+        context[VCPContext::kFlags] = flags;
+        return kNearTheEnd;
+    }
+    word = buffers.code[ip++];
+    if (word - kVCPFirstOpcode < kVCPLastOpcode) {
+        goto* kLabels[word];
+    }
+    if (word != 0) {
+        goto Declined;
+    }
+    goto Done;
 }
 
 int VCPCore::Exec(VCPContext& context, std::uint32_t word) {
@@ -415,8 +504,18 @@ std::uint32_t VCPCore::Run(VCPContext& context, std::uint32_t* resultOut) {
     context[VCPContext::kStatus] = kVCPStatusOk;
     context[VCPContext::kResult] = 0;
     context[VCPContext::kHalt] = 0;
-    if (const Word word = FetchWord(context); word != 0) {
-        Interpret<false>(context, word);
+    const Word limit = FetchLimit(context);
+    const Word wholeBelow = WholeInstructionsBelow(limit);
+    for (Word word = FetchWord(context); word != 0; word = FetchWord(context)) {
+        if (const Word at = context[VCPContext::kIP] - 1;
+            at < wholeBelow || WholeInsideTheCode(code_.get(), limit, at)) {
+            if (Interpret<false>(context, word) != kNearTheEnd) {
+                break;
+            }
+        } else if (Interpret<true>(context, word); context[VCPContext::kHalt] != 0) {
+            FetchWord(context);  // as in the loop: the word behind a halting RET is skipped
+            break;
+        }
     }
     if (resultOut != nullptr) {
         *resultOut = context[VCPContext::kResult];
