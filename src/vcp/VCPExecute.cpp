@@ -286,7 +286,7 @@ int VCPCore::Interpret(VCPContext& context, std::uint32_t word) {
     goto* kLabels[word <= kVCPLastOpcode ? word : 0];
 Ret:
     if (Return(context, ip) && !kOneInstruction) {
-        Fetch<kOneInstruction>(buffers, ip);  // the word behind a halting RET is skipped
+        Fetch<true>(buffers, ip);  // the word behind a halting RET is skipped
         goto Done;
     }
     VCP_NEXT();
