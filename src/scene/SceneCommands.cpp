@@ -21,6 +21,7 @@ const SceneCommandTable& SceneCommands() {
         AddSystemCommands(commands);
         AddSaveCommands(commands);
         AddScreenCommands(commands);
+        AddWindowCommands(commands);
         return commands;
     }();
     return table;

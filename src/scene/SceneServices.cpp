@@ -1,6 +1,7 @@
 #include "scene/SceneServices.h"
 
 #include "draw2d/RenderList.h"
+#include "scene/NovelFileMgrInfo.h"
 #include "sound/SoundManager.h"
 
 namespace {
@@ -21,14 +22,14 @@ int SceneServices::LoadBgm(const char* name) {
     return sound != nullptr ? sound->LoadBgm(name) : 0;
 }
 
-// The script string table and the message-script file stack are the script layer's; until it
-// provides them, no id names a text.
+// The script string table is the script layer's; until it provides it, no id names a text.
 const char* SceneServices::ScriptString(int) {
     return nullptr;
 }
 
-const char* SceneServices::MessageScriptString(int) {
-    return nullptr;
+const char* SceneServices::MessageScriptString(int index) {
+    const NovelFile* top = CurrentNovelFileMgrInfo().Top();
+    return top != nullptr ? top->GetString(static_cast<std::uint32_t>(index)).c_str() : nullptr;
 }
 
 SceneServices& GetSceneServices() {
