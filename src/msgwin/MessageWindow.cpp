@@ -184,7 +184,8 @@ int MessageWindow::OnControlMessage(const void* record, std::uint16_t size) {
 }
 
 int MessageWindow::OnMouse(int x, int y) {
-    return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight ? 1 : 0;
+    mouseHit_ = x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight ? 1 : 0;
+    return mouseHit_;
 }
 
 void MessageWindow::SendToButtons(int a, int b, int c, int d, int e) {
