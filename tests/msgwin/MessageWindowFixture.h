@@ -68,6 +68,7 @@ protected:
         InitSystemVars(static_cast<int>(vars.size()), vars.data());
         ApplyTextSystemVars();
         SetFlagArraySizes(64, 64);
+        SetSetting("VoiceVolume", 100);
         ResetSceneStates();
     }
 

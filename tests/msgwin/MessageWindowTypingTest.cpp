@@ -25,9 +25,8 @@ TEST_F(MessageWindowTest, TypesACharacterEveryDelayFramesTheFirstInTheFrameOfThe
     Open(kPage);
     EXPECT_EQ(Window()->PageText(), "あいう\n"_sjis);
     EXPECT_EQ(Window()->ShownText(), "");
-    const std::string expected[] = {"あ"_sjis,      "あ"_sjis,      "あい"_sjis,
-                                    "あい"_sjis,    "あいう"_sjis,  "あいう"_sjis,
-                                    "あいう\n"_sjis};
+    const std::string expected[] = {"あ"_sjis,     "あ"_sjis,     "あい"_sjis,    "あい"_sjis,
+                                    "あいう"_sjis, "あいう"_sjis, "あいう\n"_sjis};
     for (const std::string& shown : expected) {
         Frame();
         EXPECT_EQ(Window()->ShownText(), shown);
