@@ -38,11 +38,11 @@ inline std::vector<std::uint32_t> SystemVars() {
     for (int i = 0; i < 12; ++i) {
         v[1 + i] = colours[i];
     }
-    const std::uint32_t planes[] = {40, 360, 560, 100, 40, 330, 200, 24, 60, 120, 260, 40};
+    const std::uint32_t planes[] = {40, 360, 460, 100, 40, 330, 200, 24, 0, 0, 220, 40};
     for (int i = 0; i < 12; ++i) {
         v[16 + i] = planes[i];
     }
-    v[28] = 26;
+    v[28] = 22;
     v[29] = 2;
     v[30] = v[31] = v[32] = 20;
     v[47] = kSkipAllNumber;
