@@ -1,7 +1,16 @@
-; The demo's first scene script: it sets the system variables, then pulses a blue tint over
-; the screen for ever.
+; The demo's first scene script: it sets the system variables and the player's settings,
+; opens the message window on the opening scene, then pulses a blue tint over the screen for
+; ever.
 start:
         sysvars 54, system_variables
+        bindvar "VoiceVolume", 1, 100
+        bindvar "MsgSpeed", 2, 1
+        bindvar "AutoMsgSpeed", 3, 1
+        addspeed 0
+        addspeed 2
+        openwindow "opening.bin", 0, -1
+        result 5
+        .word 0
         tintcolour 0, 24, 48, 120
         tintvalue 0, 0
 pulse:
@@ -21,10 +30,10 @@ system_variables:
         .word 0xFF, 0xFF, 0xFF, 0xC0, 0, 0, 0, 0x80     ; 1-12 window colours
         .word 0xFF, 0xFF, 0xFF, 0xFF
         .word 0xFF, 0xFF, 0xFF                          ; 13-15 choice text colour
-        .word 40, 360, 560, 100                         ; 16-19 message text plane
-        .word 40, 330, 200, 24                          ; 20-23 speaker-name plane
-        .word 60, 120, 260, 40                          ; 24-27 choice planes
-        .word 26, 2                                     ; 28-29 line width, hanging
+        .word 0, 0, 480, 100                            ; 16-19 message text plane
+        .word 0, 100, 200, 24                           ; 20-23 speaker-name plane
+        .word 0, 124, 240, 40                           ; 24-27 choice planes
+        .word 22, 2                                     ; 28-29 line width, hanging
         .word 22, 20, 20                                ; 30-32 font heights
         .word 2, 0, 2, 1                                ; 33-36 choice boxes
         .word 60, 120, 0, 48, 520, 40                   ; 37-42 choice menu
@@ -32,5 +41,5 @@ system_variables:
         .word 0                                         ; 47 skip-unread setting
         .word 10, 10, 10                                ; 48-50 volume scales
         .word 120                                       ; 51 auto-mode frames
-        .word ".ogg"                                    ; 52 voice extension
+        .word ".wav"                                    ; 52 voice extension
         .word 0                                         ; 53 waiting-flag variable
