@@ -1,6 +1,6 @@
-; The demo's first scene script: it sets the system variables and the player's settings,
-; opens the message window on the opening scene, then pulses a blue tint over the screen for
-; ever.
+; The demo's first scene script: it sets the system variables, the player's settings and the
+; cursor, fades the title picture in, and at a left click fades it out and opens the message
+; window on the opening scene.
 start:
         sysvars 54, system_variables
         bindvar "VoiceVolume", 1, 100
@@ -8,27 +8,31 @@ start:
         bindvar "AutoMsgSpeed", 3, 1
         addspeed 0
         addspeed 2
+        loadtexture "cursor.png", 2
+        loadcuts "cursor.cut", 2
+        cursor 0, 2, 0
+        loadoverlay 0, "bg_title.png"
+        overlayimage 0
+        overlayalpha 0
+        overlayon
+        overlayfade 255, 60         ; in from black over a second
+        result 6
+        .word 0
+        result 9                    ; a left click
+        .word 0
+        overlayfade 0, 30
+        result 6
+        .word 0
+        overlayoff
         openwindow "opening.bin", 0, -1
-        result 5
+        result 5                    ; until the window closes
         .word 0
-        tintcolour 0, 24, 48, 120
-        tintvalue 0, 0
-pulse:
-        tintfade 0, 200, 90         ; up to 200 in 90 frames
-        result 7
-        .word 0
-        waitcount 30
-        result 10
-        .word 0
-        tintfade 0, 60, 90
-        result 7
-        .word 0
-        jmp pulse
+        jmp start
 
 system_variables:
         .word 20                                        ; 0 save entries
-        .word 0xFF, 0xFF, 0xFF, 0xC0, 0, 0, 0, 0x80     ; 1-12 window colours
-        .word 0xFF, 0xFF, 0xFF, 0xFF
+        .word 0xFF, 0xFF, 0xFF, 0xA0, 0xA0, 0xA0        ; 1-12 window colours
+        .word 0xFF, 0xE0, 0xA0, 0xA0, 0x90, 0x70
         .word 0xFF, 0xFF, 0xFF                          ; 13-15 choice text colour
         .word 0, 0, 480, 100                            ; 16-19 message text plane
         .word 0, 100, 200, 24                           ; 20-23 speaker-name plane

@@ -153,7 +153,8 @@ private:
 // The two sets' instances; the current set's.
 std::array<AVGVCPManager, 2>& AVGVCPManagers();
 AVGVCPManager& CurrentAVGVCPManager();
-// Both instances installed with the sets of saved state, for start-up to bind.
+// Both instances installed with the sets of saved state, for start-up to bind; a message
+// script's return from a called file then empties the current set's backlog and choices.
 void InstallSceneStates();
 // Both instances back to their state of construction: for tests.
 void ResetSceneStates();

@@ -14,3 +14,5 @@ void AddScreenCommands(SceneCommandTable& table);
 // The message window's set-up: buttons, variables, call names, speeds, voice extension, and
 // the messages and font reload that reach an open window.
 void AddWindowCommands(SceneCommandTable& table);
+// Images and cut tables into the render list's texture slots.
+void AddTextureCommands(SceneCommandTable& table);

@@ -22,6 +22,7 @@ const SceneCommandTable& SceneCommands() {
         AddSaveCommands(commands);
         AddScreenCommands(commands);
         AddWindowCommands(commands);
+        AddTextureCommands(commands);
         return commands;
     }();
     return table;

@@ -1,7 +1,10 @@
 #include "scene/SceneServices.h"
 
+#include <cstdint>
+
 #include "draw2d/RenderList.h"
 #include "scene/NovelFileMgrInfo.h"
+#include "scene/ScriptTables.h"
 #include "sound/SoundManager.h"
 
 namespace {
@@ -22,14 +25,18 @@ int SceneServices::LoadBgm(const char* name) {
     return sound != nullptr ? sound->LoadBgm(name) : 0;
 }
 
-// The script string table is the script layer's; until it provides it, no id names a text.
-const char* SceneServices::ScriptString(int) {
-    return nullptr;
+const char* SceneServices::ScriptString(int id) {
+    const std::string* text = GetScriptString(id);
+    return text != nullptr ? text->c_str() : nullptr;
 }
 
 const char* SceneServices::MessageScriptString(int index) {
-    const NovelFile* top = CurrentNovelFileMgrInfo().Top();
-    return top != nullptr ? top->GetString(static_cast<std::uint32_t>(index)).c_str() : nullptr;
+    NovelFile* top = CurrentNovelFileMgrInfo().Top();
+    const auto number = static_cast<std::uint32_t>(index);
+    if (top == nullptr || number >= top->GetVCP().Strings().Count()) {
+        return nullptr;
+    }
+    return top->GetString(number).c_str();
 }
 
 SceneServices& GetSceneServices() {

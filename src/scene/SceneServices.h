@@ -10,7 +10,7 @@ public:
     // 1 loaded, 0 not.
     virtual int LoadSlotTexture(int slot, const char* name);
     virtual int LoadBgm(const char* name);
-    // The script string of the id, or null when the id has none.
+    // The script string of the id (set by the scene scripts), or null when the id has none.
     virtual const char* ScriptString(int id);
     // The string of that index in the running message-script file, or null when no file runs
     // or it has no such string.

@@ -2,6 +2,7 @@
 // in 0..255 and kept in 16.16; a tint layer other than 0 or 1 changes nothing.
 #include <algorithm>
 
+#include "draw2d/RenderList.h"
 #include "scene/SceneCommandFamilies.h"
 #include "scene/ScriptTask.h"
 
@@ -29,6 +30,15 @@ void OverlayOn(ScriptTask& task) {
 }
 void OverlayOff(ScriptTask& task) {
     task.Screen().overlayOn = 0;
+}
+
+// 'l' n, s: overlay image n into texture slot 13 + n.
+void LoadOverlayImage(ScriptTask& task) {
+    const std::int64_t slot = std::int64_t{ScriptTask::kOverlayFirstSlot} + Operand(task);
+    const std::string& name = task.FetchStringOperand();
+    if (slot >= 0 && slot < RenderList::kSlotCount) {
+        GetRenderList().LoadSlotTexture(static_cast<int>(slot), name);
+    }
 }
 
 // 'm' n
@@ -88,6 +98,7 @@ void SetTintFade(ScriptTask& task) {
 void AddScreenCommands(SceneCommandTable& table) {
     table.Set('j', &OverlayOn);
     table.Set('k', &OverlayOff);
+    table.Set('l', &LoadOverlayImage);
     table.Set('m', &SetOverlayImage);
     table.Set('n', &SetOverlayAlpha);
     table.Set('o', &SetOverlayFade);
