@@ -346,11 +346,15 @@ void MessageWindow::Draw() {
     SetWaitVar(waiting_ == 1 ? 1 : 0);
 }
 
+void MessageWindow::Enter(int mode, std::uint8_t state, int waiting) {
+    mode_ = mode;
+    state_ = state;
+    SetWaitVar(waiting);
+}
+
 void MessageWindow::CmdRun() {
     tintOverlaysOn_ = 1;
-    state_ = kStepRun;
-    mode_ = kModeRunning;
-    SetWaitVar(0);
+    Enter(kModeRunning, kStepRun, 0);
 }
 
 void MessageWindow::StateRun() {
@@ -397,9 +401,7 @@ void MessageWindow::StateWaitFrames() {
 
 void MessageWindow::CmdSuspend() {
     tintOverlaysOn_ = 1;
-    mode_ = kModeSuspended;
-    state_ = kStepSuspend;
-    SetWaitVar(0);
+    Enter(kModeSuspended, kStepSuspend, 0);
 }
 
 void MessageWindow::CmdOpen() {
@@ -459,9 +461,7 @@ void MessageWindow::CmdCallScript() {
     tintOverlaysOn_ = 0;
     SendToButtons(4, 0, 0, 0, 0);
     work_[6] = 3;
-    state_ = kStepCallScript;
-    mode_ = kModeNone;
-    SetWaitVar(0);
+    Enter(kModeNone, kStepCallScript, 0);
     savedButtonMask_ = GetWindowVariable(0);
 }
 
@@ -484,17 +484,13 @@ void MessageWindow::CmdShowChoices() {
     // The choice items are not built yet: the choices wait as a page does.
     requestedPlayMode_ = 0;
     KeepWindowMode(1);
-    mode_ = kModeChoice;
-    state_ = kStepChoices;
-    SetWaitVar(0);
+    Enter(kModeChoice, kStepChoices, 0);
 }
 
 void MessageWindow::CmdPointChoice() {
     requestedPlayMode_ = 0;
     KeepWindowMode(2);
-    mode_ = kModePointChoice;
-    state_ = kStepPointChoice;
-    SetWaitVar(0);
+    Enter(kModePointChoice, kStepPointChoice, 0);
 }
 
 namespace {

@@ -127,6 +127,8 @@ protected:
     virtual void StateTyping();
 
 private:
+    // The mode and state a command enters, and the wait variable it writes.
+    void Enter(int mode, std::uint8_t state, int waiting);
     void BeginCallScript();
     void CallAuxScript();
     void Suspend();
@@ -137,6 +139,8 @@ private:
     void UpdateBackgroundFade();
     void DrawBackground(int image, int alpha, float z, float dx, float dy);
     void NewPage();
+    // The buttons and the voice after the backlog moved to another page.
+    void BacklogMoved();
     void SetTextPlanes(const std::string& text, int colour, int nameColour);
 
     int waiting_ = 0;

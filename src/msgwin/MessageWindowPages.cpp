@@ -189,12 +189,10 @@ void MessageWindow::CmdStartTyping() {
     KeepWindowMode(0);
     tintOverlaysOn_ = 1;
     SetButtonMask((GetPlayMode() & 2) != 0 ? 3 : 7);
-    state_ = kStepTyping;
     typingPos_ = 0;
     shownText_.clear();
     work_[0] = 1;
-    mode_ = kModeTyping;
-    SetWaitVar(0);
+    Enter(kModeTyping, kStepTyping, 0);
     typingFinish_ = 0;
 }
 
@@ -238,10 +236,8 @@ void MessageWindow::CmdWaitInput() {
     } else {
         tintOverlaysOn_ = 1;
         KeepWindowMode(0);
-        mode_ = kModePageWait;
-        state_ = kStepWaitInput;
         requestedPlayMode_ = 0;
-        SetWaitVar(1);
+        Enter(kModePageWait, kStepWaitInput, 1);
     }
 }
 
@@ -255,10 +251,8 @@ void MessageWindow::CmdTimedWait() {
         CmdSkipPage();
         return;
     }
-    mode_ = kModeTimedWait;
     KeepWindowMode(0);
-    state_ = kStepTimedWait;
-    SetWaitVar(0);
+    Enter(kModeTimedWait, kStepTimedWait, 0);
 }
 
 void MessageWindow::CmdSkipPage() {
@@ -266,9 +260,7 @@ void MessageWindow::CmdSkipPage() {
     LoadPage(CurrentAVGVCPManager().BacklogCount() - 1);
     tintOverlaysOn_ = 1;
     SetButtonMask(0);
-    state_ = kStepSkipPage;
-    mode_ = kModeAutoWait;
-    SetWaitVar(0);
+    Enter(kModeAutoWait, kStepSkipPage, 0);
 }
 
 void MessageWindow::StateSkipPage() {
@@ -286,9 +278,7 @@ void MessageWindow::CmdAutoWaitVoice() {
     ShowWholePage();
     tintOverlaysOn_ = 1;
     SetButtonMask(0);
-    state_ = kStepAutoVoice;
-    mode_ = kModeAutoWait;
-    SetWaitVar(0);
+    Enter(kModeAutoWait, kStepAutoVoice, 0);
 }
 
 void MessageWindow::StateAutoWaitVoice() {
@@ -308,9 +298,7 @@ void MessageWindow::CmdAutoWaitFrames() {
     tintOverlaysOn_ = 1;
     SetButtonMask(0);
     work_[0] = GetSystemVar(kAutoFramesVariable);
-    state_ = kStepAutoFrames;
-    mode_ = kModeAutoWait;
-    SetWaitVar(0);
+    Enter(kModeAutoWait, kStepAutoFrames, 0);
 }
 
 void MessageWindow::StateAutoWaitFrames() {
@@ -330,6 +318,10 @@ void MessageWindow::BacklogPrev() {
     }
     LoadPage(pageIndex_ - 1);
     DrawTextAlt();
+    BacklogMoved();
+}
+
+void MessageWindow::BacklogMoved() {
     const AVGVCPManager& scene = CurrentAVGVCPManager();
     SetButtonMask(scene.GetWindowButtonMask() & scene.GetActionMask());
     if (SoundManager* sound = SoundManager::Instance()) {
@@ -348,10 +340,7 @@ void MessageWindow::BacklogNext() {
     } else {
         DrawTextAlt();
     }
-    SetButtonMask(scene.GetWindowButtonMask() & scene.GetActionMask());
-    if (SoundManager* sound = SoundManager::Instance()) {
-        sound->StopVoice();
-    }
+    BacklogMoved();
 }
 
 void MessageWindow::SetButtonMask(int mask) {

@@ -26,18 +26,6 @@ int NovelCall::Pop() {
     return top != nullptr ? static_cast<int>(top->Pop()) : 0;
 }
 
-void NovelCommandTable::Set(std::uint32_t word, NovelCommand command) {
-    if (word >= kFirstNovelCommand && word <= kLastNovelCommand) {
-        commands_[word - kFirstNovelCommand] = command;
-    }
-}
-
-NovelCommand NovelCommandTable::Find(std::uint32_t word) const {
-    return word >= kFirstNovelCommand && word <= kLastNovelCommand
-               ? commands_[word - kFirstNovelCommand]
-               : nullptr;
-}
-
 const NovelCommandTable& NovelCommands() {
     static const NovelCommandTable table = [] {
         NovelCommandTable commands;

@@ -3,9 +3,10 @@
 // come in families, one file each; NovelCommands() builds the table from every family.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
+
+#include "scene/CommandTable.h"
 
 class AVGVCPManager;
 class MessageWindow;
@@ -32,16 +33,7 @@ using NovelCommand = void (*)(NovelCall& call);
 inline constexpr std::uint32_t kFirstNovelCommand = 57;
 inline constexpr std::uint32_t kLastNovelCommand = 129;
 
-class NovelCommandTable {
-public:
-    // Words outside 57..129 are not taken.
-    void Set(std::uint32_t word, NovelCommand command);
-    // Null for a word without a command.
-    NovelCommand Find(std::uint32_t word) const;
-
-private:
-    std::array<NovelCommand, kLastNovelCommand - kFirstNovelCommand + 1> commands_{};
-};
+using NovelCommandTable = CommandTable<NovelCommand, kFirstNovelCommand, kLastNovelCommand>;
 
 const NovelCommandTable& NovelCommands();
 

@@ -17,18 +17,6 @@ Event Button(int button) {
     return Event{Event::Type::ButtonDown, button};
 }
 
-constexpr const char* kTwoPages = R"(
-        passage 2
-        page "一", ""
-        result 7
-        .word 0
-        page "二", ""
-        result 7
-        .word 0
-        result 2
-        .word 0
-)";
-
 // The first input of the frame in this order: click, right click, Space, Control (when
 // skipping is allowed), Return or keypad Enter, Shift.
 TEST_F(MessageWindowTest, ReadInputTakesTheFirstInputInItsOrder) {
@@ -70,7 +58,7 @@ TEST_F(MessageWindowTest, ReadInputTakesTheFirstInputInItsOrder) {
 
 TEST_F(MessageWindowTest, InputActsByTheMode) {
     SetReadFlag(2, 1);
-    Open(kTwoPages);
+    Open(kPlainPages);
     Frame();
     ASSERT_EQ(Window()->Mode(), kModePageWait);
     // Shift does nothing in a page wait; Space suspends; Return resumes.

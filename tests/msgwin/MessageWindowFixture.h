@@ -51,6 +51,23 @@ inline std::vector<std::uint32_t> SystemVars() {
     return v;
 }
 
+// Three pages without voices of passage 2, auto allowed.
+inline constexpr const char* kPlainPages = R"(
+        allowedactions 3
+        passage 2
+        page "一", ""
+        result 7
+        .word 0
+        page "二", ""
+        result 7
+        .word 0
+        page "三", ""
+        result 7
+        .word 0
+        result 2
+        .word 0
+)";
+
 class MessageWindowTest : public scene_test::SceneFixture {
 protected:
     void SetUp() override {

@@ -124,20 +124,7 @@ TEST_F(MessageWindowPlayTest, AutoWaitsExactlyTheVoiceThenTheSystemVariablesFram
 }
 
 TEST_F(MessageWindowPlayTest, AutoWithoutAVoiceWaitsTheSystemVariablesFramesAndAClickEndsIt) {
-    Open(R"(
-        allowedactions 3
-        page "一", ""
-        result 7
-        .word 0
-        page "二", ""
-        result 7
-        .word 0
-        page "三", ""
-        result 7
-        .word 0
-        result 2
-        .word 0
-)");
+    Open(kPlainPages);
     Frame();
     SendControl(0, 2);
     Frames(2);

@@ -94,16 +94,7 @@ TEST_F(MessageWindowTest, SpaceWhileTypingShowsThePageAndSuspendsInTheSameFrame)
 }
 
 TEST_F(MessageWindowTest, AClickWaitsForTheNextPage) {
-    Open(R"(
-        page "一", ""
-        result 7
-        .word 0
-        page "二", ""
-        result 7
-        .word 0
-        result 2
-        .word 0
-)");
+    Open(kPlainPages);
     Frames(2);
     EXPECT_EQ(Window()->Mode(), kModePageWait);
     Frames(5);
