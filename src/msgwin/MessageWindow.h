@@ -20,6 +20,7 @@
 #include "input/MouseListener.h"
 #include "msgwin/MessageWindowTypes.h"
 #include "scene/Task.h"
+#include "scene/WindowSettings.h"
 
 class MessageWindow : public Task, public ModalLayer, public MouseListener, public ScreenPart {
 public:
@@ -52,7 +53,10 @@ public:
     void DoButtonAction(int type);
 
     // Pages, typing, auto and skip, backlog.
+    // The text planes, then one button per declaration.
     void CreatePlanes();
+    // A button that loads its script; none otherwise, and the later ones keep their indexes.
+    void CreateButton(int index, const WindowButtonDef& def);
     void LoadPage(int index);
     void DrawText();
     void DrawTextAlt();

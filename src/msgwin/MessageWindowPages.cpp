@@ -1,10 +1,13 @@
 // Pages: the text planes, typing at the player's speed, page waits, skip and auto, the voice
 // of a page, and paging through the backlog.
+#include <new>
 #include <string_view>
+#include <vector>
 
 #include "app/NumberFormat.h"
 #include "draw2d/RenderList.h"
 #include "input/InputState.h"
+#include "msgwin/MessageButton.h"
 #include "msgwin/MessageWindow.h"
 #include "msgwin/TextBreaker.h"
 #include "platform/Clock.h"
@@ -81,6 +84,29 @@ void MessageWindow::CreatePlanes() {
             0, sv(24) + (i % 2) * sv(26), sv(25) + (i / 2) * sv(27), sv(26), sv(27), sv(32), face);
     }
     requestedPlayMode_ = 0;
+    const std::vector<WindowButtonDef>& buttons = WindowButtonDefs();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        CreateButton(static_cast<int>(i), buttons[i]);
+    }
+}
+
+void MessageWindow::CreateButton(int index, const WindowButtonDef& def) {
+    auto* button = new (std::nothrow) MessageButton(this);
+    if (button == nullptr) {
+        return;
+    }
+    if (button->LoadScript(def.script) != 1) {
+        delete button;
+        return;
+    }
+    button->Attach();
+    if (!button->IsAttached()) {
+        delete button;
+        return;
+    }
+    button->SetId(index);
+    button->SetHome(def.homeX, def.homeY, def.outX, def.outY);
+    button->SetEnableMask(def.enableMask);
 }
 
 void MessageWindow::LoadPage(int index) {
