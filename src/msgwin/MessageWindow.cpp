@@ -480,19 +480,6 @@ void MessageWindow::StateCallScript() {
     }
 }
 
-void MessageWindow::CmdShowChoices() {
-    // The choice items are not built yet: the choices wait as a page does.
-    requestedPlayMode_ = 0;
-    KeepWindowMode(1);
-    Enter(kModeChoice, kStepChoices, 0);
-}
-
-void MessageWindow::CmdPointChoice() {
-    requestedPlayMode_ = 0;
-    KeepWindowMode(2);
-    Enter(kModePointChoice, kStepPointChoice, 0);
-}
-
 namespace {
 
 Task* CurrentWindow() {
@@ -519,6 +506,6 @@ void InstallMessageWindow() {
     hooks.create = &CreateWindow;
     hooks.begin = &BeginWindow;
     hooks.beginScripted = &BeginWindowScripted;
-    hooks.applySystemVars = &ApplyTextSystemVars;
+    hooks.applySystemVars = &ApplyWindowSystemVars;
     SetMessageWindowHooks(hooks);
 }

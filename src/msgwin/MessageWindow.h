@@ -17,6 +17,7 @@
 #include "draw2d/ModalLayer.h"
 #include "draw2d/ScreenPart.h"
 #include "draw2d/ScreenVertex.h"
+#include "input/HitRectList.h"
 #include "input/MouseListener.h"
 #include "msgwin/MessageWindowTypes.h"
 #include "scene/Task.h"
@@ -120,8 +121,8 @@ protected:
     virtual void StateRun();
     virtual void StateWaitInput();
     virtual void StateWaitFrames();
-    virtual void StateChoiceHover() {}
-    virtual void StatePointHover() {}
+    virtual void StateChoiceHover();
+    virtual void StatePointHover();
     virtual void StateSuspended() {}
     virtual void StateFade();
     virtual void StateSkipPage();
@@ -134,6 +135,8 @@ private:
     // The mode and state a command enters, and the wait variable it writes.
     void Enter(int mode, std::uint8_t state, int waiting);
     void BeginCallScript();
+    void DecideChoice();
+    void TakeHovered();
     void CallAuxScript();
     void Suspend();
     void StartPlayMode(int bit, std::uint8_t command);
@@ -153,6 +156,7 @@ private:
     int allowedActions_ = 0;
     int advanceRequest_ = 0;
     int typingFinish_ = 0;
+    HitRectList hitRects_;
     int choicePlanes_[kChoicePlaneCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
     std::string auxText_;
     int tintOverlaysOn_ = 0;
@@ -185,8 +189,8 @@ private:
 int IsSkipAllowed();
 // Skipping allowed and a Control key held.
 int IsSkipHeld();
-// The line width of the page text from the system variables.
-void ApplyTextSystemVars();
+// The line width of the page text and the choice boxes from the system variables.
+void ApplyWindowSystemVars();
 
 // The hooks through which the script task opens this window, installed at start-up.
 void InstallMessageWindow();

@@ -141,10 +141,16 @@ void MessageWindow::DoButtonAction(int type) {
         case kButtonResume:
             Resume();
             break;
+        case kButtonDecideChoice:
+            DecideChoice();
+            break;
+        case kButtonTakeHovered:
+            TakeHovered();
+            break;
         case kButtonClearAutoSkip:
             requestedPlayMode_ = 0;
             break;
-        default:  // the choices take their actions themselves
+        default:
             break;
     }
 }

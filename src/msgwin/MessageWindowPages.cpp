@@ -7,6 +7,7 @@
 #include "app/NumberFormat.h"
 #include "draw2d/RenderList.h"
 #include "input/InputState.h"
+#include "msgwin/ChoiceItems.h"
 #include "msgwin/MessageButton.h"
 #include "msgwin/MessageWindow.h"
 #include "msgwin/TextBreaker.h"
@@ -66,10 +67,12 @@ int IsSkipHeld() {
     return IsSkipAllowed() != 0 && (GetHeldKeys() & kKeyMaskSkip) != 0 ? 1 : 0;
 }
 
-void ApplyTextSystemVars() {
+void ApplyWindowSystemVars() {
     if (TextBreaker* breaker = TextBreaker::Instance()) {
         breaker->SetWidth(GetSystemVar(28), GetSystemVar(29));
     }
+    SetChoiceBoxImage(0, GetSystemVar(33), GetSystemVar(34));
+    SetChoiceBoxImage(1, GetSystemVar(35), GetSystemVar(36));
 }
 
 void MessageWindow::CreatePlanes() {

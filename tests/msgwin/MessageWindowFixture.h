@@ -26,7 +26,8 @@
 namespace msgwin_test {
 
 // System variables: colours 1 to 12, planes 16 to 27, line width 28/29, fonts 30 to 32,
-// 47 the skip-all setting number, 51 the auto frames, 53 the wait variable's number.
+// 37 to 46 the choice menu, 47 the skip-all setting number, 51 the auto frames, 53 the wait
+// variable's number.
 inline constexpr int kWaitVariable = 7;
 inline constexpr int kAutoFrames = 10;
 inline constexpr int kSkipAllNumber = 3;
@@ -45,6 +46,11 @@ inline std::vector<std::uint32_t> SystemVars() {
     v[28] = 22;
     v[29] = 2;
     v[30] = v[31] = v[32] = 20;
+    // Choices from (100, 100) down by 50, hit rectangles 200 x 40, x within 0..600, y 0..400.
+    const std::uint32_t choices[] = {100, 100, 0, 50, 200, 40, 600, 0, 400, 0};
+    for (int i = 0; i < 10; ++i) {
+        v[37 + i] = choices[i];
+    }
     v[47] = kSkipAllNumber;
     v[51] = kAutoFrames;
     v[53] = kWaitVariable;
@@ -83,7 +89,7 @@ protected:
         InstallMessageWindow();
         const std::vector<std::uint32_t> vars = SystemVars();
         InitSystemVars(static_cast<int>(vars.size()), vars.data());
-        ApplyTextSystemVars();
+        ApplyWindowSystemVars();
         SetFlagArraySizes(64, 64);
         SetSetting("VoiceVolume", 100);
         ResetSceneStates();
