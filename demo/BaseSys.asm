@@ -1,6 +1,7 @@
 ; The demo's first scene script: it sets the system variables, the player's settings and the
-; cursor, fades the title picture in, and at a left click fades it out and opens the message
-; window on the opening scene.
+; cursor, starts the music, fades the title picture in, and at a left click fades it out and
+; opens the message window on the opening scene, whose text and name planes two image parts
+; show.
 start:
         sysvars 54, system_variables
         bindvar "VoiceVolume", 1, 100
@@ -8,6 +9,8 @@ start:
         bindvar "AutoMsgSpeed", 3, 1
         addspeed 0
         addspeed 2
+        loadbgm "bgm_main.ogg"
+        playbgm
         loadtexture "cursor.png", 2
         loadcuts "cursor.cut", 2
         cursor 0, 2, 0
@@ -24,10 +27,18 @@ start:
         result 6
         .word 0
         overlayoff
+        part 1, 280, 410, text_part     ; centred on the panel's text area
+        part 2, 140, 342, name_part
         openwindow "opening.bin", 0, -1
         result 5                    ; until the window closes
         .word 0
         jmp start
+
+; Image parts (type 3) of texture slot 0, the text surface: cut 0 the page, cut 1 the name.
+text_part:
+        .word 3, 0x50000, 0, 480, 100, 0
+name_part:
+        .word 3, 0x50000, 0, 200, 24, 1
 
 system_variables:
         .word 20                                        ; 0 save entries

@@ -10,7 +10,13 @@ const SceneCommandTable& SceneCommands() {
         AddSaveCommands(commands);
         AddScreenCommands(commands);
         AddWindowCommands(commands);
+        AddSoundCommands(commands);
+        AddFlagCommands(commands);
+        AddVariableCommands(commands);
+        AddTextCommands(commands);
         AddTextureCommands(commands);
+        AddSummaryCommands(commands);
+        AddPartCommands(commands);
         return commands;
     }();
     return table;

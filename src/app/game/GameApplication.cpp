@@ -19,6 +19,7 @@
 #include "model3d/Lighting.h"
 #include "model3d/SkinShaders.h"
 #include "msgwin/MessageWindow.h"
+#include "parts/PartFactory.h"
 #include "platform/WindowHandle.h"
 #include "save/ConfigFile.h"
 #include "save/MemorySlotTable.h"
@@ -90,7 +91,8 @@ void GameApplication::Init() {
         return;
     }
 
-    // 10. The system task as the first root.
+    // 10. The system task as the first root; the scripts it runs make menu parts.
+    InstallPartFactory();
     SystemTask* system = new (std::nothrow) SystemTask(nullptr);
     if (system == nullptr) {
         RaiseFatalError(sjis::kSystemTaskFailed, 0);
