@@ -27,8 +27,8 @@ start:
         result 6
         .word 0
         overlayoff
-        part 1, 280, 410, text_part     ; centred on the panel's text area
-        part 2, 140, 342, name_part
+        part 1, 280, 418, text_part     ; centred on the panel's text area
+        part 2, 140, 352, name_part
         openwindow "opening.bin", 0, -1
         result 5                    ; until the window closes
         .word 0
