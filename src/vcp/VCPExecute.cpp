@@ -3,9 +3,9 @@
 // lives in a local while instructions run.
 // Code words are read from the code buffer at each fetch, so writes into the code through
 // operands take effect at once, exactly as in a machine that decodes nothing ahead.
-// Run's loop reads an instruction's words without testing each against the end of the code:
-// it only dispatches an instruction whose longest form (opcode, type word, two extra words)
-// ends inside the code, and leaves instructions nearer the end to Exec's tested reads.
+// Run's loop reads an instruction's first words without testing each against the end of the
+// code: it only dispatches an instruction whose untested words lie inside the code, and
+// leaves instructions cut off by the end to Exec's tested reads.
 #include <algorithm>
 #include <bit>
 #include <climits>
@@ -21,15 +21,16 @@ using Word = std::uint32_t;
 
 constexpr Word kLowHalf = 0xFFFF;
 
-// The longest instruction: opcode, type word and two extra words.
-constexpr Word kLongestInstruction = 4;
+// The words an instruction reads untested: its opcode, its type word and an immediate right
+// behind that. Every other extra word goes through the decoder, which tests it.
+constexpr Word kUntestedWords = 3;
 
 // Run's loop result when it stops before an instruction near the end of the code.
 constexpr int kNearTheEnd = 2;
 
-// Instructions starting below this word lie whole inside code that fetches below the limit.
-Word WholeInstructionsBelow(Word fetchLimit) {
-    return fetchLimit - std::min(fetchLimit, kLongestInstruction - 1);
+// Instructions starting below this word have their untested words inside the code.
+Word UntestedReadsFitBelow(Word fetchLimit) {
+    return fetchLimit - std::min(fetchLimit, kUntestedWords - 1);
 }
 
 // Whether the instruction at ip, as its opcode and type word stand, ends inside the code: the
@@ -264,13 +265,13 @@ int VCPCore::Interpret(VCPContext& context, std::uint32_t word) {
         &&Slnot,    &&Seq,  &&Sne,    &&Sgt,    &&Sge,   &&Sle,    &&Slt};
     // Each instruction ends in its own dispatch; Exec stops after one, Run's loop before an
     // instruction that might not lie whole inside the code.
-    const Word wholeBelow = WholeInstructionsBelow(buffers.fetchLimit);
+    const Word untestedFitBelow = UntestedReadsFitBelow(buffers.fetchLimit);
 #define VCP_NEXT()                                      \
     do {                                                \
         if constexpr (kOneInstruction) {                \
             goto Done;                                  \
         }                                               \
-        if (ip >= wholeBelow) {                         \
+        if (ip >= untestedFitBelow) {                   \
             goto NearTheEnd;                            \
         }                                               \
         word = buffers.code[ip++];                      \
@@ -505,10 +506,10 @@ std::uint32_t VCPCore::Run(VCPContext& context, std::uint32_t* resultOut) {
     context[VCPContext::kResult] = 0;
     context[VCPContext::kHalt] = 0;
     const Word limit = FetchLimit(context);
-    const Word wholeBelow = WholeInstructionsBelow(limit);
+    const Word untestedFitBelow = UntestedReadsFitBelow(limit);
     for (Word word = FetchWord(context); word != 0; word = FetchWord(context)) {
         if (const Word at = context[VCPContext::kIP] - 1;
-            at < wholeBelow || WholeInsideTheCode(code_.get(), limit, at)) {
+            at < untestedFitBelow || WholeInsideTheCode(code_.get(), limit, at)) {
             if (Interpret<false>(context, word) != kNearTheEnd) {
                 break;
             }
