@@ -3,9 +3,6 @@
 // lives in a local while instructions run.
 // Code words are read from the code buffer at each fetch, so writes into the code through
 // operands take effect at once, exactly as in a machine that decodes nothing ahead.
-// Run's loop reads an instruction's first words without testing each against the end of the
-// code: it only dispatches an instruction whose untested words lie inside the code, and
-// leaves instructions cut off by the end to Exec's tested reads.
 #include <algorithm>
 #include <bit>
 #include <climits>
@@ -20,39 +17,6 @@ namespace {
 using Word = std::uint32_t;
 
 constexpr Word kLowHalf = 0xFFFF;
-
-// The words an instruction reads untested: its opcode, its type word and an immediate right
-// behind that. Every other extra word goes through the decoder, which tests it.
-constexpr Word kUntestedWords = 3;
-
-// Run's loop result when it stops before an instruction near the end of the code.
-constexpr int kNearTheEnd = 2;
-
-// Instructions starting below this word have their untested words inside the code.
-Word UntestedReadsFitBelow(Word fetchLimit) {
-    return fetchLimit - std::min(fetchLimit, kUntestedWords - 1);
-}
-
-// Whether the instruction at ip, as its opcode and type word stand, ends inside the code: the
-// test for the last few words, where the longest form would not fit.
-VCP_ALWAYS_INLINE inline bool WholeInsideTheCode(const Word* code, Word fetchLimit, Word ip) {
-    if (ip >= fetchLimit) {
-        return false;
-    }
-    const int operands = VCPOperandCount(code[ip]);
-    if (operands == 0) {
-        return true;
-    }
-    if (ip + 1 >= fetchLimit) {
-        return false;
-    }
-    const Word type = code[ip + 1];
-    std::uint64_t words = 2 + (VCPOperandHasExtraWord(type & kLowHalf) ? 1 : 0);
-    if (operands == 2 && VCPOperandHasExtraWord(type >> 16)) {
-        ++words;
-    }
-    return ip + words <= fetchLimit;
-}
 
 std::int64_t Signed(Word value) {
     return static_cast<std::int32_t>(value);
@@ -136,54 +100,26 @@ void Divide(VCPContext& context, const Two& o) {
 
 // The run loop's steps. They take the IP by reference and are always inlined, so the IP
 // stays in a register: a closure or a call holding its address would keep it in memory.
-// kChecked reads 0 past the end of the code; unchecked reads are for instructions that Run
-// has found to lie whole inside it.
-template <bool kChecked>
 VCP_ALWAYS_INLINE inline Word Fetch(const VCPBuffers& buffers, Word& ip) {
-    if constexpr (kChecked) {
-        return ip < buffers.fetchLimit ? buffers.code[ip++] : 0;
-    }
-    return buffers.code[ip++];
+    return ip < buffers.fetchLimit ? buffers.code[ip++] : 0;
 }
 
-// Jumps and calls mostly name their target as an immediate: that kind is tested first.
-template <bool kChecked>
+// One-operand instructions decode the low half only.
 VCP_ALWAYS_INLINE inline Word* One(const VCPBuffers& buffers, VCPContext& context, Word& ip) {
-    const Word kind = Fetch<kChecked>(buffers, ip) & kLowHalf;
-    if (kind == kVCPOperandImmediate && (!kChecked || ip < buffers.fetchLimit)) {
-        return &buffers.code[ip++];
-    }
-    return VCPDecode(buffers, context, kind, ip);
+    return VCPDecode(buffers, context, Fetch(buffers, ip) & kLowHalf, ip);
 }
 
-// A register (slot 0 to 15) or the code word at a register's byte address (slot 16 to 31).
-VCP_ALWAYS_INLINE inline Word* RegisterOrCodeAt(const VCPBuffers& buffers, VCPContext& context,
-                                                Word slot) {
-    Word* const registers = &context[VCPContext::kRegisters];
-    if (slot < VCPContext::kRegisterCount) {
-        return &registers[slot];
-    }
-    const Word at = registers[slot - VCPContext::kRegisterCount] >> 2;
-    return at < buffers.codeWords ? &buffers.code[at] : nullptr;
-}
-
-template <bool kChecked>
 VCP_ALWAYS_INLINE inline Two TwoOperands(const VCPBuffers& buffers, VCPContext& context, Word& ip) {
-    const Word type = Fetch<kChecked>(buffers, ip);
-    // Registers and code words at registers, the commonest forms, in one test: both kinds 1
-    // to 32; two registers in a second.
-    if (const Word pair = type - 0x00010001u; (pair & 0xFFE0FFE0u) == 0) {
-        if ((pair & 0x00100010u) == 0) {
-            Word* const registers = &context[VCPContext::kRegisters];
-            return {&registers[pair & 0xF], &registers[pair >> 16]};
-        }
-        return {RegisterOrCodeAt(buffers, context, pair & 0x1F),
-                RegisterOrCodeAt(buffers, context, pair >> 16)};
+    const Word type = Fetch(buffers, ip);
+    // Two registers, the commonest form, in one test: both kinds 1 to 16.
+    if (const Word pair = type - 0x00010001u; (pair & 0xFFF0FFF0u) == 0) {
+        Word* const registers = &context[VCPContext::kRegisters];
+        return {&registers[pair & 0xF], &registers[pair >> 16]};
     }
     // A register and an immediate, the next commonest.
     if ((type & 0xFFFF0000u) == kVCPOperandImmediate << 16 &&
         (type & kLowHalf) - kVCPOperandRegister < VCPContext::kRegisterCount &&
-        (!kChecked || ip < buffers.fetchLimit)) {
+        ip < buffers.fetchLimit) {
         return {&context[VCPContext::kRegisters + (type & kLowHalf) - kVCPOperandRegister],
                 &buffers.code[ip++]};
     }
@@ -192,24 +128,22 @@ VCP_ALWAYS_INLINE inline Two TwoOperands(const VCPBuffers& buffers, VCPContext& 
     return {(type & kLowHalf) == kVCPOperandImmediate ? nullptr : a, b};
 }
 
-VCP_ALWAYS_INLINE inline bool FlagSet(Word flags, Word mask) {
-    return (flags & mask) != 0;
+VCP_ALWAYS_INLINE inline bool FlagSet(const VCPContext& context, Word mask) {
+    return (context[VCPContext::kFlags] & mask) != 0;
 }
 
 // Conditional jumps and calls decode their operand whether or not they are taken.
-template <bool kChecked>
 VCP_ALWAYS_INLINE inline void Branch(const VCPBuffers& buffers, VCPContext& context, Word& ip,
                                      bool taken) {
-    Word* target = One<kChecked>(buffers, context, ip);
+    Word* target = One(buffers, context, ip);
     if (target != nullptr && taken) {
         ip = *target >> 2;
     }
 }
 
-template <bool kChecked>
 VCP_ALWAYS_INLINE inline void CallIf(const VCPBuffers& buffers, VCPContext& context, Word& ip,
                                      bool taken) {
-    Word* target = One<kChecked>(buffers, context, ip);
+    Word* target = One(buffers, context, ip);
     if (target != nullptr && taken) {
         const Word address = *target;
         VCPPushOn(context, VCPContext::kCallStack, VCPContext::kCallDepth, ip * 4u);
@@ -229,18 +163,18 @@ VCP_ALWAYS_INLINE inline bool Return(VCPContext& context, Word& ip) {
     return false;
 }
 
-template <bool kChecked, typename Operation>
+template <typename Operation>
 VCP_ALWAYS_INLINE inline void Binary(const VCPBuffers& buffers, VCPContext& context, Word& ip,
                                      Operation operation) {
-    if (const Two o = TwoOperands<kChecked>(buffers, context, ip); o.Writable()) {
+    if (const Two o = TwoOperands(buffers, context, ip); o.Writable()) {
         *o.a = operation(*o.a, *o.b);
     }
 }
 
-template <bool kChecked, typename Operation>
+template <typename Operation>
 VCP_ALWAYS_INLINE inline void Unary(const VCPBuffers& buffers, VCPContext& context, Word& ip,
                                     Operation operation) {
-    if (Word* a = One<kChecked>(buffers, context, ip); a != nullptr) {
+    if (Word* a = One(buffers, context, ip); a != nullptr) {
         *a = operation(*a);
     }
 }
@@ -250,9 +184,7 @@ VCP_ALWAYS_INLINE inline void Unary(const VCPBuffers& buffers, VCPContext& conte
 template <bool kOneInstruction>
 int VCPCore::Interpret(VCPContext& context, std::uint32_t word) {
     const VCPBuffers buffers = Buffers(context);
-    // No operand designates the flags word: it lives in a local until the loop stops.
     Word ip = context[VCPContext::kIP];
-    Word flags = context[VCPContext::kFlags];
     int handled = 1;
 
     // Indexed by opcode; 0 and every word above the last opcode are declined.
@@ -263,154 +195,147 @@ int VCPCore::Interpret(VCPContext& context, std::uint32_t word) {
         &&Cmp,      &&Shl,  &&Shr,    &&Sar,    &&Rol,   &&Ror,    &&Push,   &&Pop,   &&Sadd,
         &&Ssub,     &&Smul, &&Sdiv,   &&Smod,   &&Sand,  &&Sor,    &&Sxor,   &&Sneg,  &&Snot,
         &&Slnot,    &&Seq,  &&Sne,    &&Sgt,    &&Sge,   &&Sle,    &&Slt};
-    // Each instruction ends in its own dispatch; Exec stops after one, Run's loop before an
-    // instruction that might not lie whole inside the code.
-    const Word untestedFitBelow = UntestedReadsFitBelow(buffers.fetchLimit);
-#define VCP_NEXT()                                      \
-    do {                                                \
-        if constexpr (kOneInstruction) {                \
-            goto Done;                                  \
-        }                                               \
-        if (ip >= untestedFitBelow) {                   \
-            goto NearTheEnd;                            \
-        }                                               \
-        word = buffers.code[ip++];                      \
-        if (word - kVCPFirstOpcode >= kVCPLastOpcode) { \
-            if (word == 0) {                            \
-                goto Done;                              \
-            }                                           \
-            goto Declined;                              \
-        }                                               \
-        goto* kLabels[word];                            \
+    // Each instruction ends in its own dispatch; Exec stops after one.
+#define VCP_NEXT()                                        \
+    do {                                                  \
+        if constexpr (kOneInstruction) {                  \
+            goto Done;                                    \
+        }                                                 \
+        word = Fetch(buffers, ip);                        \
+        if (word == 0) {                                  \
+            goto Done;                                    \
+        }                                                 \
+        goto* kLabels[word <= kVCPLastOpcode ? word : 0]; \
     } while (false)
 
     goto* kLabels[word <= kVCPLastOpcode ? word : 0];
 Ret:
     if (Return(context, ip) && !kOneInstruction) {
-        Fetch<true>(buffers, ip);  // the word behind a halting RET is skipped
+        Fetch(buffers, ip);  // the word behind a halting RET is fetched and skipped
         goto Done;
     }
     VCP_NEXT();
 Result:
-    if (Word* a = One<kOneInstruction>(buffers, context, ip); a != nullptr) {
+    if (Word* a = One(buffers, context, ip); a != nullptr) {
         context[VCPContext::kResult] = *a;
     }
     VCP_NEXT();
 Jmp:
-    Branch<kOneInstruction>(buffers, context, ip, true);
+    Branch(buffers, context, ip, true);
     VCP_NEXT();
 Jz:
-    Branch<kOneInstruction>(buffers, context, ip, FlagSet(flags, kVCPFlagZero));
+    Branch(buffers, context, ip, FlagSet(context, kVCPFlagZero));
     VCP_NEXT();
 Jnz:
-    Branch<kOneInstruction>(buffers, context, ip, !FlagSet(flags, kVCPFlagZero));
+    Branch(buffers, context, ip, !FlagSet(context, kVCPFlagZero));
     VCP_NEXT();
 Jc:
-    Branch<kOneInstruction>(buffers, context, ip, FlagSet(flags, kVCPFlagCarry));
+    Branch(buffers, context, ip, FlagSet(context, kVCPFlagCarry));
     VCP_NEXT();
 Jnc:
-    Branch<kOneInstruction>(buffers, context, ip, !FlagSet(flags, kVCPFlagCarry));
+    Branch(buffers, context, ip, !FlagSet(context, kVCPFlagCarry));
     VCP_NEXT();
 Jns:
-    Branch<kOneInstruction>(buffers, context, ip, !FlagSet(flags, kVCPFlagSign));
+    Branch(buffers, context, ip, !FlagSet(context, kVCPFlagSign));
     VCP_NEXT();
 Js:
-    Branch<kOneInstruction>(buffers, context, ip, FlagSet(flags, kVCPFlagSign));
+    Branch(buffers, context, ip, FlagSet(context, kVCPFlagSign));
     VCP_NEXT();
 Call:
-    CallIf<kOneInstruction>(buffers, context, ip, true);
+    CallIf(buffers, context, ip, true);
     VCP_NEXT();
 Callz:
-    CallIf<kOneInstruction>(buffers, context, ip, FlagSet(flags, kVCPFlagZero));
+    CallIf(buffers, context, ip, FlagSet(context, kVCPFlagZero));
     VCP_NEXT();
 Callnz:
-    CallIf<kOneInstruction>(buffers, context, ip, !FlagSet(flags, kVCPFlagZero));
+    CallIf(buffers, context, ip, !FlagSet(context, kVCPFlagZero));
     VCP_NEXT();
 Callc:
-    CallIf<kOneInstruction>(buffers, context, ip, FlagSet(flags, kVCPFlagCarry));
+    CallIf(buffers, context, ip, FlagSet(context, kVCPFlagCarry));
     VCP_NEXT();
 Callnc:
-    CallIf<kOneInstruction>(buffers, context, ip, !FlagSet(flags, kVCPFlagCarry));
+    CallIf(buffers, context, ip, !FlagSet(context, kVCPFlagCarry));
     VCP_NEXT();
 Callns:
-    CallIf<kOneInstruction>(buffers, context, ip, !FlagSet(flags, kVCPFlagSign));
+    CallIf(buffers, context, ip, !FlagSet(context, kVCPFlagSign));
     VCP_NEXT();
 Calls:
-    CallIf<kOneInstruction>(buffers, context, ip, FlagSet(flags, kVCPFlagSign));
+    CallIf(buffers, context, ip, FlagSet(context, kVCPFlagSign));
     VCP_NEXT();
 Mov:
-    Binary<kOneInstruction>(buffers, context, ip, [](Word, Word b) { return b; });
+    Binary(buffers, context, ip, [](Word, Word b) { return b; });
     VCP_NEXT();
 Add:
-    if (const Two o = TwoOperands<kOneInstruction>(buffers, context, ip); o.Writable()) {
+    if (const Two o = TwoOperands(buffers, context, ip); o.Writable()) {
         const Word a = *o.a;
         const Word b = *o.b;
         const Word sum = a + b;
         *o.a = sum;
-        flags = VCPFlagsOf(sum, Signed(a) + Signed(b) <= 0 ? kVCPFlagCarry : 0);
+        context[VCPContext::kFlags] =
+            VCPFlagsOf(sum, Signed(a) + Signed(b) <= 0 ? kVCPFlagCarry : 0);
     }
     VCP_NEXT();
 Sub:
-    Binary<kOneInstruction>(buffers, context, ip, [](Word a, Word b) { return a - b; });
+    Binary(buffers, context, ip, [](Word a, Word b) { return a - b; });
     VCP_NEXT();
 Mul:
-    if (const Two o = TwoOperands<kOneInstruction>(buffers, context, ip); o.Writable()) {
+    if (const Two o = TwoOperands(buffers, context, ip); o.Writable()) {
         const auto product = static_cast<std::uint64_t>(Signed(*o.a) * Signed(*o.b));
         context[VCPContext::kHigh] = static_cast<Word>(product >> 32);
         context[VCPContext::kLow] = static_cast<Word>(product);
     }
     VCP_NEXT();
 Div:
-    Divide(context, TwoOperands<kOneInstruction>(buffers, context, ip));
+    Divide(context, TwoOperands(buffers, context, ip));
     VCP_NEXT();
 And:
-    Binary<kOneInstruction>(buffers, context, ip, [](Word a, Word b) { return a & b; });
+    Binary(buffers, context, ip, [](Word a, Word b) { return a & b; });
     VCP_NEXT();
 Or:
-    Binary<kOneInstruction>(buffers, context, ip, [](Word a, Word b) { return a | b; });
+    Binary(buffers, context, ip, [](Word a, Word b) { return a | b; });
     VCP_NEXT();
 Xor:
-    Binary<kOneInstruction>(buffers, context, ip, [](Word a, Word b) { return a ^ b; });
+    Binary(buffers, context, ip, [](Word a, Word b) { return a ^ b; });
     VCP_NEXT();
 Neg:
-    Unary<kOneInstruction>(buffers, context, ip, [](Word a) { return 0u - a; });
+    Unary(buffers, context, ip, [](Word a) { return 0u - a; });
     VCP_NEXT();
 Not:
-    Unary<kOneInstruction>(buffers, context, ip, [](Word a) { return ~a; });
+    Unary(buffers, context, ip, [](Word a) { return ~a; });
     VCP_NEXT();
 Cmp:
-    if (const Two o = TwoOperands<kOneInstruction>(buffers, context, ip); o.Writable()) {
+    if (const Two o = TwoOperands(buffers, context, ip); o.Writable()) {
         const Word a = *o.a;
         const Word b = *o.b;
-        flags = VCPFlagsOf(a - b, a < b ? kVCPFlagCarry : 0);
+        context[VCPContext::kFlags] = VCPFlagsOf(a - b, a < b ? kVCPFlagCarry : 0);
     }
     VCP_NEXT();
 Shl:
-    Binary<kOneInstruction>(buffers, context, ip, [](Word a, Word b) { return a << (b & 31); });
+    Binary(buffers, context, ip, [](Word a, Word b) { return a << (b & 31); });
     VCP_NEXT();
 Shr:
-    Binary<kOneInstruction>(buffers, context, ip, [](Word a, Word b) { return a >> (b & 31); });
+    Binary(buffers, context, ip, [](Word a, Word b) { return a >> (b & 31); });
     VCP_NEXT();
 Sar:
-    Binary<kOneInstruction>(buffers, context, ip, [](Word a, Word b) {
+    Binary(buffers, context, ip, [](Word a, Word b) {
         return static_cast<Word>(static_cast<std::int32_t>(a) >> (b & 31));
     });
     VCP_NEXT();
 Rol:
-    Binary<kOneInstruction>(buffers, context, ip,
-                            [](Word a, Word b) { return std::rotl(a, static_cast<int>(b & 31)); });
+    Binary(buffers, context, ip,
+           [](Word a, Word b) { return std::rotl(a, static_cast<int>(b & 31)); });
     VCP_NEXT();
 Ror:
-    Binary<kOneInstruction>(buffers, context, ip,
-                            [](Word a, Word b) { return std::rotr(a, static_cast<int>(b & 31)); });
+    Binary(buffers, context, ip,
+           [](Word a, Word b) { return std::rotr(a, static_cast<int>(b & 31)); });
     VCP_NEXT();
 Push:
-    if (Word* a = One<kOneInstruction>(buffers, context, ip); a != nullptr) {
+    if (Word* a = One(buffers, context, ip); a != nullptr) {
         VCPPushOn(context, VCPContext::kDataStack, VCPContext::kDataDepth, *a);
     }
     VCP_NEXT();
 Pop:
-    if (Word* a = One<kOneInstruction>(buffers, context, ip); a != nullptr) {
+    if (Word* a = One(buffers, context, ip); a != nullptr) {
         const Word value = VCPPopFrom(context, VCPContext::kDataStack, VCPContext::kDataDepth);
         if (context[VCPContext::kStatus] == kVCPStatusOk) {
             *a = value;
@@ -476,22 +401,7 @@ Declined:
 
 Done:
     context[VCPContext::kIP] = ip;
-    context[VCPContext::kFlags] = flags;
     return handled;
-NearTheEnd:
-    if (!WholeInsideTheCode(buffers.code, buffers.fetchLimit, ip)) {
-        context[VCPContext::kIP] = ip;
-        context[VCPContext::kFlags] = flags;
-        return kNearTheEnd;
-    }
-    word = buffers.code[ip++];
-    if (word - kVCPFirstOpcode < kVCPLastOpcode) {
-        goto* kLabels[word];
-    }
-    if (word != 0) {
-        goto Declined;
-    }
-    goto Done;
 }
 
 int VCPCore::Exec(VCPContext& context, std::uint32_t word) {
@@ -505,18 +415,8 @@ std::uint32_t VCPCore::Run(VCPContext& context, std::uint32_t* resultOut) {
     context[VCPContext::kStatus] = kVCPStatusOk;
     context[VCPContext::kResult] = 0;
     context[VCPContext::kHalt] = 0;
-    const Word limit = FetchLimit(context);
-    const Word untestedFitBelow = UntestedReadsFitBelow(limit);
-    for (Word word = FetchWord(context); word != 0; word = FetchWord(context)) {
-        if (const Word at = context[VCPContext::kIP] - 1;
-            at < untestedFitBelow || WholeInsideTheCode(code_.get(), limit, at)) {
-            if (Interpret<false>(context, word) != kNearTheEnd) {
-                break;
-            }
-        } else if (Interpret<true>(context, word); context[VCPContext::kHalt] != 0) {
-            FetchWord(context);  // as in the loop: the word behind a halting RET is skipped
-            break;
-        }
+    if (const Word word = FetchWord(context); word != 0) {
+        Interpret<false>(context, word);
     }
     if (resultOut != nullptr) {
         *resultOut = context[VCPContext::kResult];
