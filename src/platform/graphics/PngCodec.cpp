@@ -48,6 +48,10 @@ bool DecodeRows(ImageBytes file, std::uint32_t* pixels, std::uint32_t width, std
         return false;
     }
     png_set_read_fn(png, &stream, ReadFromMemory);
+    // No chunk can hold more than the file: a length that says otherwise is refused before
+    // libpng allocates for it.
+    png_set_chunk_malloc_max(png, file.size());
+    png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
     png_read_info(png, info);
     if (png_get_image_width(png, info) != width || png_get_image_height(png, info) != height) {
         png_error(png, "size changed");
