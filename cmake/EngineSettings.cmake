@@ -13,5 +13,9 @@ set(ENGINE_BLOCK_FILE_HEADER_BYTE "0x6B" CACHE STRING "Byte added to a block fil
 # The game and its data live together: the program folder is the folder of the executable.
 set(ENGINE_GAME_DIR ${PROJECT_BINARY_DIR}/game)
 set(ENGINE_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
+include(${PROJECT_SOURCE_DIR}/cmake/ShiftJisTexts.cmake)
+engine_sjis_literal(ENGINE_GAME_TITLE_SJIS "${ENGINE_GAME_TITLE}")
+engine_sjis_table(${PROJECT_SOURCE_DIR}/src/ShiftJisTexts.txt
+                  ${ENGINE_GENERATED_DIR}/shift_jis_texts.h)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/engine_settings.h.in
                ${ENGINE_GENERATED_DIR}/engine_settings.h @ONLY)

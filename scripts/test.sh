@@ -5,10 +5,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 status=0
-for variant in build:OFF build-asan:ON; do
-  dir=${variant%%:*}
+# GCC builds the normal variant and clang the sanitizer one, so both compilers stay in use.
+for variant in build:OFF:gcc:g++ build-asan:ON:clang-14:clang++-14; do
+  IFS=: read -r dir sanitize cc cxx <<< "$variant"
   mkdir -p "$dir"
-  ./scripts/build.sh "$dir" -DENGINE_SANITIZE="${variant##*:}"
+  ./scripts/build.sh "$dir" -DENGINE_SANITIZE="$sanitize" -DCMAKE_C_COMPILER="$cc" \
+    -DCMAKE_CXX_COMPILER="$cxx"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" || status=1
 done

@@ -11,6 +11,7 @@
 #include "app/MessageListener.h"
 #include "platform/WindowHandle.h"
 #include "platform/WindowMessages.h"
+#include "shift_jis_texts.h"
 
 class Application : public MessageListener {
 public:
@@ -81,7 +82,7 @@ private:
 };
 
 // The fatal text when the main window cannot be made; the box then shows unowned and Run ends.
-inline constexpr char kWindowCreationFailedText[] = "ウィンドウの生成に失敗しました";
+inline constexpr const char* kWindowCreationFailedText = sjis::kWindowCreationFailed;
 
 // The application, null when none exists.
 Application* GetApplication();

@@ -1,7 +1,6 @@
 #include "app/Event.h"
 
-// <chrono> itself cannot be compiled to CP932 (it holds a literal "µs"); the duration types
-// come with <condition_variable>.
+#include <chrono>
 
 void Event::Set() {
     {

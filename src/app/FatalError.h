@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include "shift_jis_texts.h"
 
 // Keeps a copy of the text (Shift-JIS) and the code, marks the error pending and asks to quit.
 // A later call overwrites text and code.
@@ -21,4 +22,4 @@ void ClearFatalError();
 inline constexpr int kFatalErrorExitCode = 1;
 
 // The error box's caption.
-inline constexpr char kFatalErrorCaption[] = "エラー";
+inline constexpr const char* kFatalErrorCaption = sjis::kErrorCaption;

@@ -5,19 +5,21 @@
 #include <cstring>
 #include <iterator>
 
+#include "shift_jis_texts.h"
+
 namespace {
 
 constexpr const char* kTexts[] = {
     nullptr,
-    "Direct3D8インターフェースの取得に失敗しました",
-    "このソフトは24bitModeでは動作しません。\n設定を変更して、再度実行してください",
-    "デバイスの生成に失敗しました",
-    "DirectSoundオブジェクトの生成に失敗しました",
-    "DirectSound強調レベルの設定に失敗しました",
-    "DirectSoundPrimaryBufferの生成に失敗しました。",
-    "サウンドの出力フォーマットの設定が出来ません。",
-    "現在の画面モードではこのソフトは動作しません。設定を変更して再度起動してください",
-    "DirectInput8オブジェクトの生成に失敗しました。",
+    sjis::kText1Direct3DInterface,
+    sjis::kText2Mode24Bit,
+    sjis::kText3Device,
+    sjis::kText4SoundObject,
+    sjis::kText5SoundLevel,
+    sjis::kText6SoundPrimary,
+    sjis::kText7SoundFormat,
+    sjis::kText8ScreenMode,
+    sjis::kText9InputObject,
 };
 
 constexpr std::size_t kBufferSize = 1024;

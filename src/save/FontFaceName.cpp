@@ -1,11 +1,12 @@
 #include "save/FontFaceName.h"
+#include "shift_jis_texts.h"
 
 const char* FontFaceName(int style) {
     switch (style) {
         case 0:
-            return "ＭＳ ゴシック";
+            return sjis::kFontGothic;
         case 1:
-            return "ＭＳ 明朝";
+            return sjis::kFontMincho;
         default:
             return nullptr;
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "shift_jis_texts.h"
 #include "sound/SoundBufferTable.h"
 
 namespace {
@@ -37,13 +38,13 @@ int InitDirectSound(platform::WindowHandle window) {
     if (m.device == nullptr &&
         (facility == nullptr || facility->Create(&m.device) < 0 || m.device == nullptr)) {
         m.device = nullptr;
-        m.errorText = "DirectSoundオブジェクトの生成に失敗しました";
+        m.errorText = sjis::kText4SoundObject;
         return 0;
     }
     if (m.device->SetCooperativeLevel(window, platform::kDsSclPriority) < 0 &&
         m.device->SetCooperativeLevel(window, platform::kDsSclNormal) < 0) {
         ReleaseDevice(m);
-        m.errorText = "DirectSound強調レベルの設定に失敗しました";
+        m.errorText = sjis::kText5SoundLevel;
         return 0;
     }
     if (m.primary == nullptr) {
@@ -51,7 +52,7 @@ int InitDirectSound(platform::WindowHandle window) {
         desc.flags = platform::kDsbCapsPrimaryBuffer | platform::kDsbCapsCtrlVolume;
         if (m.device->CreateSoundBuffer(desc, &m.primary) < 0 || m.primary == nullptr) {
             m.primary = nullptr;
-            m.errorText = "DirectSoundPrimaryBufferの生成に失敗しました。";
+            m.errorText = sjis::kText6SoundPrimary;
             ReleaseDevice(m);
             return 0;
         }

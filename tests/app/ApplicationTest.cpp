@@ -13,6 +13,7 @@
 #include "app/FatalError.h"
 #include "app/HeadlessWindowPlatform.h"
 #include "sound/DirectSoundModule.h"
+#include "support/SjisLiteral.h"
 
 namespace {
 
@@ -148,14 +149,14 @@ TEST_F(ApplicationTest, ScriptQuitFromAFrame) {
 
 TEST_F(ApplicationTest, FatalErrorInStartUpShowsTheBoxAfterTheDevicesAreReleased) {
     TestApplication application(platform_);
-    application.onInit = [] { RaiseFatalError("失敗", 4); };
+    application.onInit = [] { RaiseFatalError("失敗"_sjis, 4); };
     application.Run();
     EXPECT_TRUE(application.frameTimes.empty());
     EXPECT_EQ(application.log, (std::vector<std::string>{"init/0", "release/0", "exit/1"}));
     ASSERT_EQ(Windows().MessageBoxes().size(), 1u);
     const auto& box = Windows().MessageBoxes()[0];
-    EXPECT_EQ(box.text, "失敗\n\nError Code [4]");
-    EXPECT_EQ(box.caption, "エラー");
+    EXPECT_EQ(box.text, "失敗\n\nError Code [4]"_sjis);
+    EXPECT_EQ(box.caption, "エラー"_sjis);
     EXPECT_EQ(box.type, platform::kMbIconError);
     EXPECT_EQ(box.owner, Windows().HostWindows()[0].handle);
     EXPECT_EQ(application.LastMessage().message, platform::kWmQuit);
@@ -174,7 +175,7 @@ TEST_F(ApplicationTest, DeviceStartFailsFatallyAndTheCloseReleasesTheDevices) {
          true,
          0,
          0,
-         {"DirectSoundオブジェクトの生成に失敗しました\n\nError Code [0]"}},
+         {"DirectSoundオブジェクトの生成に失敗しました\n\nError Code [0]"_sjis}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -317,11 +318,11 @@ TEST_F(ApplicationTest, FreeFunctionsFollowTheApplication) {
 
 TEST_F(ApplicationTest, ApplicationInfoStoresTheNamesAndDeletesTheOldLog) {
     platform_.Folder().WriteHostFile("log.txt", "old run");
-    EXPECT_EQ(SetApplicationInfo(kModule, "名前", "ガード"), 1);
+    EXPECT_EQ(SetApplicationInfo(kModule, "名前"_sjis, "ガード"_sjis), 1);
     EXPECT_FALSE(platform_.Folder().HostFileExists("log.txt"));
     EXPECT_EQ(GetInstanceHandle(), kModule);
-    EXPECT_EQ(GetApplicationName(), "名前");
-    EXPECT_EQ(GetMutexName(), "ガード");
+    EXPECT_EQ(GetApplicationName(), "名前"_sjis);
+    EXPECT_EQ(GetMutexName(), "ガード"_sjis);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/Platform.h"
+#include "support/SjisLiteral.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -18,11 +19,11 @@ protected:
 
 TEST_F(FileHelpersTest, ReadsTheWholeFile) {
     folder_.WriteHostFile(test_support::Utf8(u8"表/Data.bin"), std::string("abc\0def", 7));
-    const auto bytes = ReadWholeFile("C:\\GAME\\表\\data.bin");
+    const auto bytes = ReadWholeFile("C:\\GAME\\表\\data.bin"_sjis);
     ASSERT_NE(bytes, nullptr);
     EXPECT_EQ(LastReadSize(), 7u);
     EXPECT_EQ(std::memcmp(bytes.get(), "abc\0def", 7), 0);
-    EXPECT_EQ(FileExists("C:\\GAME\\表\\data.bin"), 1);
+    EXPECT_EQ(FileExists("C:\\GAME\\表\\data.bin"_sjis), 1);
 }
 
 TEST_F(FileHelpersTest, AnEmptyFileGivesABufferOfSizeZero) {

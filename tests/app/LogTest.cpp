@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/SingletonHolder.h"
+#include "support/SjisLiteral.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -24,11 +25,11 @@ TEST_F(LogTest, WritesItsLinesBetweenRulesWhenItGoes) {
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(Log::Instance(), log);
     log->AddLine("first");
-    log->AddLine("表");
+    log->AddLine("表"_sjis);
     SingletonHolder<Log>::Global().DestroyInstance();
     const std::string rule(60, '-');
     EXPECT_EQ(folder_.ReadHostFile("log.txt"),
-              rule + "\nfirst\n" + rule + "\n" + "表" + "\n" + rule + "\n");
+              rule + "\nfirst\n" + rule + "\n" + "表"_sjis + "\n" + rule + "\n");
 }
 
 TEST_F(LogTest, WritesNothingWithoutLines) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/FileSystem.h"
+#include "support/SjisLiteral.h"
 
 namespace {
 
@@ -19,9 +20,9 @@ TEST(Paths, GetDirectoryPart) {
         std::string path, expected;
     } cases[] = {
         {"C:\\GAME\\game.exe", "C:\\GAME\\"},
-        {"C:\\表\\game.exe", "C:\\表\\"},
-        {"C:\\a\\表", "C:\\a\\"},  // the trail byte of 表 is not the last separator
-        {"C:\\a/b", "C:\\"},       // '/' does not count
+        {"C:\\表\\game.exe"_sjis, "C:\\表\\"_sjis},
+        {"C:\\a\\表"_sjis, "C:\\a\\"},  // the trail byte of 表 is not the last separator
+        {"C:\\a/b", "C:\\"},            // '/' does not count
         {"noseparator", "noseparator"},
         {"\\rooted", "\\rooted"},  // a '\\' only at the first byte
         {"\x95\\x", "\x95\\x"},    // ... even when it is the first byte's trail
@@ -41,7 +42,7 @@ TEST(Paths, ToBackslashes) {
         {"bg/a.png", "bg\\a.png"},
         {"a//b\\c/", "a\\\\b\\c\\"},
         {"\x81/x/", "\x81/x\\"},  // 0x81 0x2F is not a valid pair, but the trail stays a trail
-        {"表/ソ", "表\\ソ"},
+        {"表/ソ"_sjis, "表\\ソ"_sjis},
         {"x/\x95", "x\\\x95"},
         {"", ""},
     };
@@ -67,11 +68,11 @@ TEST(Paths, CombinePath) {
         {"C:\\a\\", "D:\\x", "D:\\x"},
         {"C:\\a\\", "sub\\D:x", "sub\\D:x"},
         {"", "x", "\\x"},
-        {"C:\\表\\", "a.txt", "C:\\表\\a.txt"},
-        {"C:\\表", "a.txt", "C:\\表\\a.txt"},  // the trail of 表 is not a final separator
-        {"C:\\表\\ソ\\", "..\\a.txt", "C:\\表\\a.txt"},
-        {"C:\\a\\", "表.txt", "C:\\a\\表.txt"},
-        {"C:\\a\\", "\\表", "C:\\a\\表"},
+        {"C:\\表\\"_sjis, "a.txt", "C:\\表\\a.txt"_sjis},
+        {"C:\\表"_sjis, "a.txt", "C:\\表\\a.txt"_sjis},  // the trail of 表 is not a final separator
+        {"C:\\表\\ソ\\"_sjis, "..\\a.txt", "C:\\表\\a.txt"_sjis},
+        {"C:\\a\\", "表.txt"_sjis, "C:\\a\\表.txt"_sjis},
+        {"C:\\a\\", "\\表"_sjis, "C:\\a\\表"_sjis},
         {"C:\\a\\", "..", "C:\\a\\.."},
     };
     for (const auto& c : cases) {
@@ -91,14 +92,14 @@ TEST(Paths, ParentDirectory) {
         {"a/b/", 0, "a/"},
         {"a\\", 1, "a\\"},
         {"", 1, ""},
-        {"C:\\表\\", 0, "C:\\"},
-        {"C:\\a\\表\\", 0, "C:\\a\\"},
-        {"C:\\ソ表\\", 0, "C:\\"},
+        {"C:\\表\\"_sjis, 0, "C:\\"},
+        {"C:\\a\\表\\"_sjis, 0, "C:\\a\\"},
+        {"C:\\ソ表\\"_sjis, 0, "C:\\"},
         {"\\\\", 1, "\\\\"},
         {"\\\\server\\", 1, "\\\\server\\"},
         {"\\\\server\\share\\", 1, "\\\\server\\share\\"},
         {"\\\\server\\share\\dir\\", 0, "\\\\server\\share\\"},
-        {"\\\\表\\share\\dir\\", 0, "\\\\表\\share\\"},
+        {"\\\\表\\share\\dir\\"_sjis, 0, "\\\\表\\share\\"_sjis},
         {"C:\\a\\\x95", 0, "C:\\"},
         {"\\\\\x95", 1, "\\\\\x95"},
     };

@@ -9,6 +9,7 @@
 #include "platform/Window.h"
 #include "platform/headless/FakeClock.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "support/SjisLiteral.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -205,14 +206,14 @@ TEST_F(WindowSystemTest, NewStyleChangesTheFrameOnlyWhenAskedTo) {
 TEST_F(WindowSystemTest, MessageBoxGoesToStandardErrorAsUtf8) {
     const WindowHandle w = MakeWindow();
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(window_.MessageBox(w, "本文\n二行目", "エラー", platform::kMbIconError),
+    EXPECT_EQ(window_.MessageBox(w, "本文\n二行目"_sjis, "エラー"_sjis, platform::kMbIconError),
               platform::kIdOk);
     const std::string printed = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(printed, test_support::Utf8(u8"エラー\n本文\n二行目\n"));
     ASSERT_EQ(window_.MessageBoxes().size(), 1u);
     EXPECT_EQ(window_.MessageBoxes()[0].owner, w);
-    EXPECT_EQ(window_.MessageBoxes()[0].text, "本文\n二行目");
-    EXPECT_EQ(window_.MessageBoxes()[0].caption, "エラー");
+    EXPECT_EQ(window_.MessageBoxes()[0].text, "本文\n二行目"_sjis);
+    EXPECT_EQ(window_.MessageBoxes()[0].caption, "エラー"_sjis);
 
     // A dead owner: the box shows unowned.
     window_.DestroyWindow(w);

@@ -13,6 +13,7 @@
 #include "packer/ArchiveFile.h"
 #include "packer/FolderPacker.h"
 #include "platform/Platform.h"
+#include "support/SjisLiteral.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -56,7 +57,7 @@ TEST(Packer, AFolderRoundTripsByteForByteThroughTheEngineReader) {
         names.push_back(file.name);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"BaseSys.bin", "empty.txt", "voice\\v_001.wav",
-                                               "画像\\sub\\a b.txt", "画像\\表.png"}));
+                                               "画像\\sub\\a b.txt"_sjis, "画像\\表.png"_sjis}));
     folder.WriteHostFile("out/data.adf", packer::BuildArchive(packed));
 
     std::vector<ArchiveEntry> entries;

@@ -9,6 +9,7 @@
 #include "app/HeadlessWindowPlatform.h"
 #include "engine_settings.h"
 #include "packer/ArchiveBuilder.h"
+#include "support/SjisLiteral.h"
 
 namespace {
 
@@ -110,9 +111,9 @@ TEST_F(GameApplicationTest, ArchiveFailuresAreFatalWithTheirCode) {
         EXPECT_EQ(WinMain(kModule), kFatalErrorExitCode);
         ASSERT_EQ(run.Window().MessageBoxes().size(), 1u);
         EXPECT_EQ(run.Window().MessageBoxes()[0].caption, kFatalErrorCaption);
-        EXPECT_EQ(
-            run.Window().MessageBoxes()[0].text,
-            std::string("アーカイブファイルの初期化に失敗しました\n\nError Code [") + c.code + "]");
+        EXPECT_EQ(run.Window().MessageBoxes()[0].text,
+                  std::string("アーカイブファイルの初期化に失敗しました\n\nError Code ["_sjis) +
+                      c.code + "]");
     }
 }
 

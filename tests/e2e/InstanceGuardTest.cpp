@@ -8,6 +8,7 @@
 
 #include "platform/LockFileInstanceGuard.h"
 #include "platform/headless/HeadlessInstanceGuard.h"
+#include "support/SjisLiteral.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -27,16 +28,16 @@ protected:
 TEST_P(InstanceGuardTest, OneHolderAtATime) {
     auto guard = MakeGuard();
     bool held = true;
-    const int first = guard->Acquire("ゲーム", held);
+    const int first = guard->Acquire("ゲーム"_sjis, held);
     EXPECT_GT(first, 0);
     EXPECT_FALSE(held);
-    EXPECT_EQ(guard->Acquire("ゲーム", held), 0);
+    EXPECT_EQ(guard->Acquire("ゲーム"_sjis, held), 0);
     EXPECT_TRUE(held);
-    const int other = guard->Acquire("別のゲーム", held);
+    const int other = guard->Acquire("別のゲーム"_sjis, held);
     EXPECT_GT(other, 0);
     EXPECT_FALSE(held);
     guard->Release(first);
-    const int again = guard->Acquire("ゲーム", held);
+    const int again = guard->Acquire("ゲーム"_sjis, held);
     EXPECT_GT(again, 0);
     EXPECT_FALSE(held);
     guard->Release(again);
@@ -50,10 +51,10 @@ INSTANTIATE_TEST_SUITE_P(Guards, InstanceGuardTest, ::testing::Bool(), [](const 
 TEST(LockFileInstanceGuardTest, LockFileIsNamedInUtf8InsideTheFolder) {
     test_support::TempProgramFolder folder;
     platform::LockFileInstanceGuard guard(folder.HostRoot());
-    EXPECT_EQ(guard.LockFilePath("体験版 a/b"),
+    EXPECT_EQ(guard.LockFilePath("体験版 a/b"_sjis),
               folder.HostRoot() + "/" + test_support::Utf8(u8"体験版 a_b.lock"));
     bool held = false;
-    const int handle = guard.Acquire("体験版 a/b", held);
+    const int handle = guard.Acquire("体験版 a/b"_sjis, held);
     EXPECT_GT(handle, 0);
     EXPECT_TRUE(folder.HostFileExists(test_support::Utf8(u8"体験版 a_b.lock")));
     guard.Release(handle);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sdl/SdlHooks.h"
+#include "support/SjisLiteral.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(windows_.HasVideo());
         ASSERT_TRUE(windows_.RegisterClass(kModule, "Class", &DefaultProcedure));
-        window_ = windows_.CreateWindow(kModule, "Class", "ホロメキ", 1, 100, 50, 646, 505,
+        window_ = windows_.CreateWindow(kModule, "Class", "ホロメキ"_sjis, 1, 100, 50, 646, 505,
                                         platform::kNoWindow);
         ASSERT_NE(window_, platform::kNoWindow);
     }

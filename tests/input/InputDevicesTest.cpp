@@ -13,6 +13,7 @@
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "platform/input/ScanCodes.h"
+#include "support/SjisLiteral.h"
 
 namespace input_test {
 namespace {
@@ -145,7 +146,8 @@ TEST_F(InputFixture, FailedStartSetsTextNine) {
     EXPECT_STREQ(GetInputErrorText(), "");
     source_.FailDirectInput(true);
     EXPECT_EQ(InitDirectInput(0, kWindow), 0);
-    EXPECT_STREQ(GetInputErrorText(), "DirectInput8オブジェクトの生成に失敗しました。");
+    EXPECT_EQ(std::string(GetInputErrorText()),
+              "DirectInput8オブジェクトの生成に失敗しました。"_sjis);
     EXPECT_EQ(GetDirectInputObject(), nullptr);
     source_.FailDirectInput(false);
     EXPECT_EQ(InitDirectInput(0, kWindow), 1);
@@ -157,7 +159,8 @@ TEST_F(InputFixture, WithoutAnInputFacilityTheStartFails) {
     bundle.input = nullptr;
     platform::Install(bundle);
     EXPECT_EQ(InitDirectInput(0, kWindow), 0);
-    EXPECT_STREQ(GetInputErrorText(), "DirectInput8オブジェクトの生成に失敗しました。");
+    EXPECT_EQ(std::string(GetInputErrorText()),
+              "DirectInput8オブジェクトの生成に失敗しました。"_sjis);
     EXPECT_EQ(GetMouse().Create(kWindow), 0);
     UpdateInput();
     EXPECT_EQ(GetHeldKeys(), 0u);

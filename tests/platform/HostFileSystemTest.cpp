@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "support/SjisLiteral.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -61,8 +62,8 @@ TEST_F(HostFileSystemTest, StatGivesSizeAndTime) {
         std::filesystem::file_time_type::clock::from_sys(
             std::chrono::sys_seconds{std::chrono::seconds{1700000000}}));
     platform::FileInfo info;
-    ASSERT_TRUE(Files().Stat("C:\\GAME\\表.sav", info));
-    EXPECT_EQ(info.name, "表.sav");
+    ASSERT_TRUE(Files().Stat("C:\\GAME\\表.sav"_sjis, info));
+    EXPECT_EQ(info.name, "表.sav"_sjis);
     EXPECT_EQ(info.size, 5u);
     EXPECT_EQ(info.modified, 1700000000);
     folder_.MakeHostFolder("dir");
@@ -79,7 +80,7 @@ TEST_F(HostFileSystemTest, ListsMatchingFilesSortedWithoutFolders) {
     folder_.WriteHostFile("sub/d.adf", "x");
 
     const std::vector<platform::FileInfo> files = Files().List("C:\\GAME\\", "*.adf");
-    EXPECT_EQ(Names(files), (std::vector<std::string>{"A.ADF", "_.adf", "b.adf", "表.adf"}));
+    EXPECT_EQ(Names(files), (std::vector<std::string>{"A.ADF", "_.adf", "b.adf", "表.adf"_sjis}));
     EXPECT_EQ(files.back().size, 2u);
     EXPECT_EQ(Names(Files().List("C:\\GAME\\SUB", "*")), std::vector<std::string>{"d.adf"});
     EXPECT_TRUE(Files().List("C:\\GAME\\missing\\", "*").empty());
@@ -88,7 +89,7 @@ TEST_F(HostFileSystemTest, ListsMatchingFilesSortedWithoutFolders) {
 
 TEST(FilePattern, MatchesCharactersIgnoringAsciiCase) {
     const struct {
-        const char* name;
+        std::string name;
         const char* pattern;
         bool matches;
     } cases[] = {
@@ -98,14 +99,14 @@ TEST(FilePattern, MatchesCharactersIgnoringAsciiCase) {
         {".adf", "*.adf", true},
         {"save_001.sav", "save_???.sav", true},
         {"save_01.sav", "save_???.sav", false},
-        {"表.adf", "?.adf", true},  // a double-byte character is one character
-        {"表.adf", "??.adf", false},
+        {"表.adf"_sjis, "?.adf", true},  // a double-byte character is one character
+        {"表.adf"_sjis, "??.adf", false},
         {"ab", "a*b*", true},
         {"abcbd", "a*b?", true},
         {"abc", "a*d", false},
         {"", "*", true},
         {"a", "", false},
-        {"ソ", "\x83*", false},  // half a character matches nothing
+        {"ソ"_sjis, "\x83*", false},  // half a character matches nothing
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::MatchesPattern(c.name, c.pattern), c.matches)
@@ -118,7 +119,7 @@ TEST_F(HostFileSystemTest, WritesAtomicallyOverTheFileInAnyCase) {
     const std::vector<std::uint8_t> data = Bytes("new contents");
     ASSERT_TRUE(Files().WriteFileAtomic("C:\\GAME\\cfg.cfg", data.data(), data.size()));
     EXPECT_EQ(folder_.ReadHostFile("CFG.CFG"), "new contents");
-    ASSERT_TRUE(Files().WriteFileAtomic("C:\\GAME\\表.sav", data.data(), 3));
+    ASSERT_TRUE(Files().WriteFileAtomic("C:\\GAME\\表.sav"_sjis, data.data(), 3));
     EXPECT_EQ(folder_.ReadHostFile(Utf8(u8"表.sav")), "new");
     ASSERT_TRUE(Files().WriteFileAtomic("C:\\GAME\\empty", nullptr, 0));
     EXPECT_TRUE(folder_.HostFileExists("empty"));

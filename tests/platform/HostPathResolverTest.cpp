@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/SjisLiteral.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -67,10 +68,10 @@ TEST_F(HostPathResolverTest, RefusesPathsThatLeaveTheFolder) {
 TEST_F(HostPathResolverTest, TrailBytesAreNotSeparators) {
     // 表 and ソ end in 0x5C; 表\ソ.txt is a file in a folder, not four components.
     folder_.WriteHostFile(Utf8(u8"表/ソ.txt"), "x");
-    EXPECT_EQ(Existing("C:\\GAME\\表\\ソ.txt"), Host(Utf8(u8"表/ソ.txt")));
+    EXPECT_EQ(Existing("C:\\GAME\\表\\ソ.txt"_sjis), Host(Utf8(u8"表/ソ.txt")));
     EXPECT_EQ(Existing("C:\\GAME\\\x95\x5C\\\x83\x5C.txt"), Host(Utf8(u8"表/ソ.txt")));
-    EXPECT_EQ(folder_.Files().Resolver().ResolveFolder("C:\\GAME\\表\\"), Host(Utf8(u8"表")));
-    EXPECT_EQ(folder_.Files().Resolver().ResolveFolder("C:\\GAME\\表"), Host(Utf8(u8"表")));
+    EXPECT_EQ(folder_.Files().Resolver().ResolveFolder("C:\\GAME\\表\\"_sjis), Host(Utf8(u8"表")));
+    EXPECT_EQ(folder_.Files().Resolver().ResolveFolder("C:\\GAME\\表"_sjis), Host(Utf8(u8"表")));
 }
 
 TEST_F(HostPathResolverTest, RefusesNamesWithoutAnExactHostForm) {
@@ -97,7 +98,7 @@ TEST_F(HostPathResolverTest, ResolvesNewFilesInExistingFolders) {
     const platform::HostPathResolver& resolver = folder_.Files().Resolver();
     EXPECT_EQ(resolver.ResolveForCreate("C:\\GAME\\saves\\new.sav"), Host("Saves/new.sav"));
     EXPECT_EQ(resolver.ResolveForCreate("C:\\GAME\\saves\\cfg.cfg"), Host("Saves/CFG.cfg"));
-    EXPECT_EQ(resolver.ResolveForCreate("C:\\GAME\\表.sav"), Host(Utf8(u8"表.sav")));
+    EXPECT_EQ(resolver.ResolveForCreate("C:\\GAME\\表.sav"_sjis), Host(Utf8(u8"表.sav")));
     EXPECT_FALSE(resolver.ResolveForCreate("C:\\GAME\\missing\\new.sav"));
     EXPECT_FALSE(resolver.ResolveForCreate("C:\\GAME\\..\\new.sav"));
     EXPECT_FALSE(resolver.ResolveForCreate("C:\\GAME\\"));

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/SjisLiteral.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -38,8 +39,8 @@ TEST(Cp932, ConvertsBothWays) {
 }
 
 TEST(Cp932, NarrowLiteralsAreCp932) {
-    EXPECT_EQ(std::string("表ⅰ"), "\x95\x5C\xFA\x40");
-    EXPECT_EQ(platform::SjisToUtf8("ホロメキ"), Utf8(u8"ホロメキ"));
+    EXPECT_EQ(std::string("表ⅰ"_sjis), "\x95\x5C\xFA\x40");
+    EXPECT_EQ(platform::SjisToUtf8("ホロメキ"_sjis), Utf8(u8"ホロメキ"));
 }
 
 TEST(Cp932, DuplicateCodesDecodeToOneCharacterAndEncodeToOneCode) {

@@ -5,6 +5,7 @@
 #include "ImageWriter.h"
 #include "SaveTestSupport.h"
 #include "engine_settings.h"
+#include "support/SjisLiteral.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(BlockFileTest, FileAndMemoryRoundTripsKeepNamesSizesBytesAndOrder) {
     AddBlock(file_, "empty", "");
     AddBlock(file_, "noise", AsText(RandomBytes(70, 2)));
     AddBlock(file_, "zeros", std::string(5000, '\0'));
-    AddBlock(file_, "名前", "x");
+    AddBlock(file_, "名前"_sjis.c_str(), "x");
     const std::vector<BlockContent> saved = ContentOf(file_);
 
     ASSERT_EQ(file_.SaveFile(Path("a.sav").c_str()), kBlockFileDone);

@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "platform/sound/HeadlessSoundDevice.h"
 #include "sound/SoundBufferTable.h"
+#include "support/SjisLiteral.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -56,18 +57,18 @@ TEST_F(DirectSoundModuleTest, EachFailedStepHasItsText) {
     struct Case {
         const char* what;
         void (*fault)(platform::SoundFaults&);
-        const char* text;
+        std::string text;
     } cases[] = {
         {"no device", [](platform::SoundFaults& f) { f.failCreate = true; },
-         "DirectSoundオブジェクトの生成に失敗しました"},
+         "DirectSoundオブジェクトの生成に失敗しました"_sjis},
         {"no level",
          [](platform::SoundFaults& f) {
              f.refusePriorityLevel = true;
              f.refuseNormalLevel = true;
          },
-         "DirectSound強調レベルの設定に失敗しました"},
+         "DirectSound強調レベルの設定に失敗しました"_sjis},
         {"no primary buffer", [](platform::SoundFaults& f) { f.failBufferCreations = 1; },
-         "DirectSoundPrimaryBufferの生成に失敗しました。"},
+         "DirectSoundPrimaryBufferの生成に失敗しました。"_sjis},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,7 +90,7 @@ TEST_F(DirectSoundModuleTest, NoSoundFacilityIsAFailedStart) {
     bundle.sound = nullptr;
     platform::Install(bundle);
     EXPECT_EQ(InitDirectSound(5), 0);
-    EXPECT_EQ(std::string(GetSoundErrorText()), "DirectSoundオブジェクトの生成に失敗しました");
+    EXPECT_EQ(std::string(GetSoundErrorText()), "DirectSoundオブジェクトの生成に失敗しました"_sjis);
 }
 
 TEST_F(DirectSoundModuleTest, BuffersNeedAStartedDevice) {

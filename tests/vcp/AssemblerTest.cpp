@@ -10,6 +10,7 @@
 #include "CodeFileImage.h"
 #include "CommandLine.h"
 #include "app/ByteReader.h"
+#include "support/SjisLiteral.h"
 #include "support/TempProgramFolder.h"
 #include "vcp/VCPCodeFile.h"
 #include "vcp/VCPInstructionSet.h"
@@ -108,7 +109,7 @@ TEST(Assembler, JapaneseTextBecomesShiftJis) {
     const vcpasm::Assembly assembly =
         vcpasm::Assemble(test_support::Utf8(u8"push \"あ漢\\x41\"\n"));
     ASSERT_TRUE(assembly.Ok()) << assembly.ErrorText();
-    EXPECT_EQ(assembly.strings, (std::vector<std::string>{"あ漢A"}));
+    EXPECT_EQ(assembly.strings, (std::vector<std::string>{"あ漢A"_sjis}));
 }
 
 TEST(Assembler, WritesTheCodeFileWithTheKeyedStringBlock) {

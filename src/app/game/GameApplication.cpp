@@ -20,6 +20,7 @@
 #include "save/ConfigFile.h"
 #include "save/MemorySlotTable.h"
 #include "scene/TaskList.h"
+#include "shift_jis_texts.h"
 #include "sound/SoundManager.h"
 #include "vcp/VCPGlobals.h"
 
@@ -74,7 +75,7 @@ void GameApplication::Init() {
 
     // 9. Every archive of the program folder.
     if (const int archives = InitArchives(kArchiveKeyBlob); archives != 0) {
-        RaiseFatalError("アーカイブファイルの初期化に失敗しました", archives);
+        RaiseFatalError(sjis::kArchiveInitFailed, archives);
         return;
     }
 

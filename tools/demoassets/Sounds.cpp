@@ -1,0 +1,88 @@
+#include "demoassets/Sounds.h"
+
+#include <cmath>
+
+namespace demoassets {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+double Frequency(int midiNote) {
+    return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0);
+}
+
+// A soft electric-piano-like note: a few harmonics under an exponential decay.
+double Note(double hz, double t) {
+    if (t < 0) {
+        return 0;
+    }
+    const double attack = std::min(t / 0.01, 1.0);
+    const double decay = std::exp(-2.2 * t);
+    return attack * decay *
+           (std::sin(2 * kPi * hz * t) + 0.35 * std::sin(4 * kPi * hz * t) +
+            0.12 * std::sin(6 * kPi * hz * t));
+}
+
+Sound Empty(int rate, int channels, double seconds) {
+    Sound s;
+    s.rate = rate;
+    s.channels = channels;
+    s.samples.assign(static_cast<std::size_t>(seconds * rate) * channels, 0.0f);
+    return s;
+}
+
+}  // namespace
+
+Sound ComposeMusic() {
+    // I - V - vi - IV in C, each chord two beats of 0.8 s, arpeggiated, with a bass note.
+    const int chords[4][3] = {{60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}};
+    const double beat = 0.8;
+    const double length = 4 * 2 * beat;
+    Sound s = Empty(44100, 2, length);
+    const std::size_t frames = s.samples.size() / 2;
+    for (std::size_t f = 0; f < frames; ++f) {
+        const double t = f / 44100.0;
+        double left = 0, right = 0;
+        // Notes started near the loop's end ring on into its start, so the loop has no seam.
+        for (double shift : {0.0, length}) {
+            const double lt = t + shift;
+            for (int chord = 0; chord < 4; ++chord) {
+                const double start = chord * 2 * beat;
+                const double bass = Note(Frequency(chords[chord][0] - 24), lt - start);
+                left += 0.5 * bass, right += 0.5 * bass;
+                for (int step = 0; step < 8; ++step) {
+                    const int note = chords[chord][step % 3] + (step >= 3 && step < 6 ? 12 : 0);
+                    const double v = 0.28 * Note(Frequency(note), lt - start - step * beat / 4);
+                    const double pan = (step % 3) / 2.0;
+                    left += v * (1 - 0.5 * pan), right += v * (0.5 + 0.5 * pan);
+                }
+            }
+        }
+        s.samples[2 * f] = static_cast<float>(0.32 * left);
+        s.samples[2 * f + 1] = static_cast<float>(0.32 * right);
+    }
+    return s;
+}
+
+Sound ComposeClick() {
+    Sound s = Empty(22050, 1, 0.06);
+    for (std::size_t f = 0; f < s.samples.size(); ++f) {
+        const double t = f / 22050.0;
+        s.samples[f] = static_cast<float>(0.5 * std::exp(-70 * t) * std::sin(2 * kPi * 1800 * t));
+    }
+    return s;
+}
+
+Sound ComposeChime() {
+    Sound s = Empty(48000, 2, 0.9);
+    const std::size_t frames = s.samples.size() / 2;
+    for (std::size_t f = 0; f < frames; ++f) {
+        const double t = f / 48000.0;
+        const double v = 0.35 * (Note(Frequency(84), t) + Note(Frequency(88), t - 0.12));
+        s.samples[2 * f] = static_cast<float>(v);
+        s.samples[2 * f + 1] = static_cast<float>(v);
+    }
+    return s;
+}
+
+}  // namespace demoassets
