@@ -27,8 +27,10 @@ run_one() {
   local target=$1
   mkdir -p "$out/corpus/$target" "$out/findings/$target"
   cp -n "$out/seeds/$target"/* "$out/corpus/$target/" 2>/dev/null || true
+  local inputs=("$out/corpus/$target")
+  [ -d "fuzz/reproducers/$target" ] && inputs+=("fuzz/reproducers/$target")
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$out/fuzz_$target" "$out/corpus/$target" fuzz/reproducers/"$target" \
+    "$out/fuzz_$target" "${inputs[@]}" \
     -max_total_time="$seconds" -malloc_limit_mb=256 -rss_limit_mb=2048 -timeout=10 \
     -print_final_stats=1 -artifact_prefix="$out/findings/$target/" \
     > "$out/$target.log" 2>&1 || true

@@ -9,7 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteInput("fuzz.adf", fuzz::Bounded(data, size));
     const std::string path = test_support::TempProgramFolder::EnginePath("fuzz.adf");
     if (OpenArchive(path, settings::kArchiveKey) == kArchiveOpened) {
-        for (const ArchiveEntry& entry : ArchiveEntries()) {
+        for (const ArchiveEntry& named : ArchiveEntries()) {
+            // A name given twice is served by its first entry.
+            const ArchiveEntry& entry = ArchiveEntries()[FindArchiveEntry(named.name)];
             FileData file;
             if (file.Load(entry.name) != nullptr) {
                 FUZZ_CHECK(entry.unpackedSize == 0 ? file.GetSize() == entry.storedSize

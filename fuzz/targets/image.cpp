@@ -5,6 +5,7 @@
 #include "platform/graphics/D3DX8.h"
 #include "platform/graphics/HeadlessGraphics.h"
 #include "platform/graphics/ImageCodecs.h"
+#include "platform_graphics/WindowedParameters.h"
 
 namespace {
 
@@ -18,13 +19,7 @@ IDirect3DDevice8* Device() {
         bundle.graphics = &graphics;
         Install(bundle);
         IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS p;
-        p.BackBufferWidth = 640;
-        p.BackBufferHeight = 480;
-        p.BackBufferFormat = D3DFMT_X8R8G8B8;
-        p.BackBufferCount = 1;
-        p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        p.Windowed = 1;
+        D3DPRESENT_PARAMETERS p = graphics_test::WindowedParameters();
         IDirect3DDevice8* created = nullptr;
         FUZZ_CHECK(d3d != nullptr &&
                    d3d->CreateDevice(0, D3DDEVTYPE_HAL, kNoWindow,
