@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config clang-14 libclang-rt-14-dev
   libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev
-  libvorbis-dev libogg-dev libstb-dev
+  libvorbis-dev libogg-dev libsoxr-dev libstb-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth xdotool
 )

@@ -6,6 +6,7 @@
 #include "platform/OsClock.h"
 #include "platform/OsFileSystem.h"
 #include "platform/Platform.h"
+#include "platform/glyphs/FreeTypeGlyphSource.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/input/sdl/SdlInputSource.h"
 #include "platform/sdl/SdlWindow.h"
@@ -19,6 +20,8 @@ constexpr platform::ModuleHandle kProgramModule = 0x400000;
 }  // namespace
 
 int main() {
+    // The error box draws with the glyphs: they outlive the window.
+    platform::FreeTypeGlyphSource glyphs;
     platform::sdl::SdlWindow window;
     platform::OsClock clock;
     platform::OsFileSystem files;
@@ -34,6 +37,7 @@ int main() {
     bundle.instance = &instance;
     bundle.sound = &sound;
     bundle.graphics = graphics.get();
+    bundle.glyphs = &glyphs;
     bundle.input = &input;
     platform::Install(bundle);
 

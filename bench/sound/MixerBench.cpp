@@ -1,4 +1,5 @@
-// The mixer's cost per second of output with eight buffers playing.
+// The mixer's cost per second of output: eight buffers playing, and one buffer of each kind of
+// conversion on its own.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -12,18 +13,15 @@ using namespace platform;
 
 constexpr std::uint32_t kOutputRate = 44100;
 
-// Eight looping two-second buffers at -6 dB, either all in the output's format or in a mix of
-// formats that need resampling, widening and spreading.
-void MixEightBuffers(benchmark::State& state, bool converted) {
+// Looping two-second buffers at -6 dB, one of each format given.
+void MixBuffers(benchmark::State& state, const std::vector<WaveFormat>& formats) {
     HeadlessSoundDevice device(kOutputRate);
     DirectSound* ds = nullptr;
     device.Create(&ds);
     ds->SetCooperativeLevel(1, kDsSclPriority);
-    const WaveFormat formats[] = {PcmFormat(2, 44100, 16), PcmFormat(1, 22050, 16),
-                                  PcmFormat(2, 32000, 16), PcmFormat(1, 11025, 8)};
     std::vector<DirectSoundBuffer*> buffers;
-    for (int i = 0; i < 8; ++i) {
-        const WaveFormat& format = converted ? formats[i % 4] : formats[0];
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        const WaveFormat& format = formats[i];
         SoundBufferDesc desc;
         desc.bufferBytes = 2 * format.avgBytesPerSec;
         desc.format = &format;
@@ -56,14 +54,39 @@ void MixEightBuffers(benchmark::State& state, bool converted) {
     ds->Release();
 }
 
+// Eight buffers all in the output's format, or in a mix of formats that need resampling,
+// widening and spreading.
 void BM_MixEightSameFormat(benchmark::State& state) {
-    MixEightBuffers(state, false);
+    MixBuffers(state, std::vector<WaveFormat>(8, PcmFormat(2, 44100, 16)));
 }
 void BM_MixEightConverted(benchmark::State& state) {
-    MixEightBuffers(state, true);
+    const WaveFormat formats[] = {PcmFormat(2, 44100, 16), PcmFormat(1, 22050, 16),
+                                  PcmFormat(2, 32000, 16), PcmFormat(1, 11025, 8)};
+    std::vector<WaveFormat> eight;
+    for (int i = 0; i < 8; ++i) {
+        eight.push_back(formats[i % 4]);
+    }
+    MixBuffers(state, eight);
+}
+
+// One buffer: channels, rate and bits from the arguments.
+void BM_MixOne(benchmark::State& state) {
+    MixBuffers(state, {PcmFormat(static_cast<std::uint16_t>(state.range(0)),
+                                 static_cast<std::uint32_t>(state.range(1)),
+                                 static_cast<std::uint16_t>(state.range(2)))});
 }
 
 BENCHMARK(BM_MixEightSameFormat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MixEightConverted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixOne)
+    ->ArgNames({"channels", "rate", "bits"})
+    ->Args({2, 44100, 16})
+    ->Args({1, 44100, 16})
+    ->Args({2, 48000, 16})
+    ->Args({2, 32000, 16})
+    ->Args({1, 22050, 16})
+    ->Args({1, 11025, 8})
+    ->Args({2, 96000, 16})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/TextResources.h"
 #include "gfx/Device.h"
 #include "input/DirectInputModule.h"
+#include "input/InputState.h"
 #include "platform/Clock.h"
 #include "platform/InstanceGuard.h"
 #include "platform/Platform.h"
@@ -193,12 +194,16 @@ void Application::RunCloseSequence(platform::WindowHandle owner) {
 }
 
 void Application::CarryOutDisplayModeRequest() {
-    // A failed change has already gone back to the old mode; negative means that failed too,
-    // and nothing could be drawn any more.
-    if (ChangeDisplayMode(displayModeRequest_) < 0) {
+    const platform::HRESULT result = ChangeDisplayMode(displayModeRequest_);
+    displayModeRequest_ = kNoDisplayModeRequest;
+    if (result != 0) {
+        // The device stayed in its old mode; the screen-mode toggle must ask for the other one.
+        SetInputWindowed(IsFullScreen() ? 0 : 1);
+    }
+    // Elsewhere BeginFrame resets the device until it can draw again; a 24-bit desktop never can.
+    if (result < 0 && GetAdapterFormat() == platform::D3DFMT_R8G8B8) {
         RaiseFatalError(LoadText(8), 0);
     }
-    displayModeRequest_ = kNoDisplayModeRequest;
 }
 
 Application* GetApplication() {

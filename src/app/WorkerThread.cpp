@@ -10,6 +10,8 @@ void WorkerThread::ThreadEntry(WorkerThread* worker) {
     if (worker == nullptr) {
         return;
     }
+    // Run starts only once Start has stored this thread's handle.
+    { std::lock_guard<std::mutex> stored(worker->handle_mutex_); }
     worker->running_.store(1);
     worker->Run();
     worker->running_.store(0);
@@ -23,6 +25,7 @@ int WorkerThread::Start() {
     // The previous stop request must not end the new thread's first wait.
     wake_.Reset();
     try {
+        std::lock_guard<std::mutex> guard(handle_mutex_);
         thread_ = std::thread(&WorkerThread::ThreadEntry, this);
     } catch (const std::system_error&) {
         keep_running_.store(0);
@@ -38,15 +41,20 @@ void WorkerThread::RequestStop() {
 
 int WorkerThread::StopAndJoin() {
     RequestStop();
-    if (!thread_.joinable()) {
-        return 0;
+    std::thread finishing;
+    {
+        std::lock_guard<std::mutex> guard(handle_mutex_);
+        if (!thread_.joinable()) {
+            return 0;
+        }
+        if (thread_.get_id() == std::this_thread::get_id()) {
+            // A thread cannot wait for its own end; it ends when Run returns, and the next
+            // StopAndJoin from another thread joins it.
+            return 1;
+        }
+        finishing = std::move(thread_);
     }
-    if (thread_.get_id() == std::this_thread::get_id()) {
-        // A thread cannot wait for its own end; it ends when Run returns, and the next
-        // StopAndJoin from another thread joins it.
-        return 1;
-    }
-    thread_.join();
+    finishing.join();
     return 0;
 }
 

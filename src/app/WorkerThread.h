@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 #include "app/Event.h"
@@ -39,6 +40,8 @@ private:
     static void ThreadEntry(WorkerThread* worker);
 
     Event wake_;
+    // Guards thread_: the new thread may stop or restart itself before Start has stored it.
+    std::mutex handle_mutex_;
     std::thread thread_;
     // Written by one thread and read by the other.
     std::atomic<int> running_{0};

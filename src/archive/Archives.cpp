@@ -64,13 +64,6 @@ std::vector<std::string_view> SplitNameTable(const std::uint8_t* table, std::siz
     return strings;
 }
 
-// An entry's data lies inside the file and decodes to no more than a stream of its stored
-// size can produce.
-bool PlausibleRecord(const ArchiveEntry& entry, std::uint64_t fileSize) {
-    return std::uint64_t{entry.offset} + entry.storedSize <= fileSize &&
-           entry.unpackedSize <= LzssCodec::MaxDecodedLength(entry.storedSize);
-}
-
 ArchiveResult ReadArchive(std::FILE* file, std::string_view key, std::uint32_t archiveIndex,
                           std::vector<ArchiveEntry>& entries) {
     const std::int64_t fileSize = SizeOf(file);
@@ -148,9 +141,6 @@ ArchiveResult ReadArchive(std::FILE* file, std::string_view key, std::uint32_t a
         entry.storedSize = reader.U32();
         entry.unpackedSize = reader.U32();
         entry.reserved = reader.U32();
-        if (!PlausibleRecord(entry, size)) {
-            return kArchiveBadRecord;
-        }
         entries.push_back(std::move(entry));
     }
     return kArchiveOpened;

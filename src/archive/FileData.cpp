@@ -1,7 +1,9 @@
 #include "archive/FileData.h"
 
+#include <cstdint>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "app/FileHelpers.h"
 #include "app/Paths.h"
@@ -16,18 +18,23 @@ struct StreamCloser {
     void operator()(std::FILE* stream) const { std::fclose(stream); }
 };
 
-// The stored bytes of an archive entry: one open, one seek, one read. Null on any failure.
+// The stored bytes of an archive entry: one open, one seek, one read. Null on any failure,
+// and before any allocation when the record places the data beyond the end of its archive.
 std::uint8_t* ReadStoredBytes(const ArchiveEntry& entry) {
     platform::FileSystem* files = platform::Current().files;
     if (files == nullptr || entry.archiveIndex >= ArchivePaths().size()) {
+        return nullptr;
+    }
+    const std::string& path = ArchivePaths()[entry.archiveIndex];
+    platform::FileInfo info;
+    if (!files->Stat(path, info) || std::uint64_t{entry.offset} + entry.storedSize > info.size) {
         return nullptr;
     }
     std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[entry.storedSize]);
     if (!buffer) {
         return nullptr;
     }
-    std::unique_ptr<std::FILE, StreamCloser> archive(
-        files->OpenStream(ArchivePaths()[entry.archiveIndex], "rb"));
+    std::unique_ptr<std::FILE, StreamCloser> archive(files->OpenStream(path, "rb"));
     if (!archive || std::fseek(archive.get(), entry.offset, SEEK_SET) != 0 ||
         std::fread(buffer.get(), 1, entry.storedSize, archive.get()) != entry.storedSize) {
         return nullptr;
@@ -54,7 +61,9 @@ std::uint8_t* FileData::Load(std::string_view name) {
         return data_;
     }
     const ArchiveEntry& entry = ArchiveEntries()[static_cast<std::size_t>(index)];
-    if (entry.storedSize == 0) {
+    // No stream of the stored size can decode to more than MaxDecodedLength.
+    if (entry.storedSize == 0 ||
+        entry.unpackedSize > LzssCodec::MaxDecodedLength(entry.storedSize)) {
         return nullptr;
     }
     std::uint8_t* stored = ReadStoredBytes(entry);

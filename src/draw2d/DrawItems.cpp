@@ -146,3 +146,42 @@ void QuadItem::Draw() {
     device->DrawIndexedPrimitiveUP(platform::D3DPT_TRIANGLELIST, 0, 4, 2, QuadIndices,
                                    platform::D3DFMT_INDEX16, vertices_, sizeof(WorldVertex));
 }
+
+void MeshItem::Draw() {
+    platform::IDirect3DDevice8* device = GetDevice();
+    if (device == nullptr) {
+        return;
+    }
+    if (shaderMode == 0) {
+        SelectVertexShader(static_cast<int>(shader));
+        if (shaderConstants != nullptr) {
+            SetShaderConstantList(shaderConstants);
+        }
+    } else if (shaderMode == 1) {
+        device->SetVertexShader(shader);
+    }
+    device->SetRenderState(platform::D3DRS_CULLMODE,
+                           cullFlag == 1 ? platform::D3DCULL_CCW : platform::D3DCULL_NONE);
+    if (lightHandle == -1) {
+        DisableLighting();
+    } else {
+        EnableLighting();
+        SelectLight(lightHandle, 0);
+    }
+    ApplyWorld();
+    Transform& shared = GetSharedTransform();
+    shared.World();
+    if (shaderMode == 1) {
+        shared.ApplyWorld();
+    }
+    if (renderStates != nullptr) {
+        ApplyRenderStates(renderStates, renderStateCount);
+    }
+    if (stageStates != nullptr) {
+        ApplyTextureStageStates(0, stageStates, stageStateCount);
+    }
+    device->DrawIndexedPrimitiveUP(
+        platform::D3DPT_TRIANGLELIST, 0, static_cast<std::uint32_t>(vertexCount),
+        static_cast<std::uint32_t>(indexCount / 3), indexData, platform::D3DFMT_INDEX16, vertexData,
+        static_cast<std::uint32_t>(vertexStride));
+}

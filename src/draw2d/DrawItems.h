@@ -1,5 +1,5 @@
 // The items the render list draws in a frame, taken from its fixed pools. Only the screen quad
-// is taken in this game; the quad, mesh and model items keep their storage for the 3D layer.
+// is taken in this game; the other kinds are complete for 3D scenes.
 #pragma once
 
 #include <cstdint>
@@ -124,8 +124,10 @@ private:
 
 // Kind 3: indexed triangles with their own shader, constants and state lists.
 struct MeshItem : public TransformItem {
-    // Mesh and model drawing come with the 3D layer; nothing takes these items yet.
-    void Draw() override {}
+    // Shader, culling, light, the shared transform's world matrix (the device's world transform
+    // in format-code mode; a shader takes its matrices from its constants), the state lists,
+    // then the triangles from memory.
+    void Draw() override;
     void ComputeDepthKey() override { ComputeViewDepthKey(); }
 
     const void* vertexData = nullptr;

@@ -10,6 +10,7 @@
 #include "draw2d/DepthBucket.h"
 #include "draw2d/DrawItems.h"
 #include "draw2d/Drawable.h"
+#include "draw2d/SubmitQueue.h"
 #include "draw2d/TextSurface.h"
 #include "draw2d/TextureSlot.h"
 
@@ -41,10 +42,11 @@ public:
     // Every slot empty, slots 0 and 1 given 512 x 512 canvases bound to the two text surfaces,
     // then the draw list joined. 0 when a canvas could not be made.
     int Init(int priority) override;
-    // Draws and empties the buckets: bucket 0 far to near without the depth buffer, bucket 1
-    // near to far with depth test and write, bucket 2 far to near with the depth test only.
+    // Keys the queued items into their buckets, then draws and empties the buckets: bucket 0
+    // far to near without the depth buffer, bucket 1 near to far with depth test and write,
+    // bucket 2 far to near with the depth test only; the overlay entry last, without depth.
     void Draw() override;
-    // The start of every frame: buckets and pools empty.
+    // The start of every frame: buckets, queues and pools empty, no overlay.
     void Update() override;
 
     // A new empty texture, or one loaded from an image file, for the slot: A8R8G8B8, else
@@ -75,10 +77,33 @@ public:
     int GetCutOffset(int slot, int cut, int* ox, int* oy) const;
     int GetCutSize(int slot, int cut, int* w, int* h) const;
 
-    // The next screen quad of this frame and its pool index; null once all are taken.
+    // Text planes of surface n (0 or 1), plane i being cut i of slot n: the cut is the
+    // rectangle as given, offset by minus its halves so that a sprite of it is centred on its
+    // position. A cut the slot refuses is held by an empty one, so later planes keep their
+    // cuts. -1 for a surface out of range.
+    int AddTextPlane(int surface, int x, int y, int w, int h, int fontHeight, const char* face);
+    void SetTextPlaneText(int surface, int plane, const char* text, int red, int green, int blue,
+                          int italic, int underline, int strikeOut);
+    // The plane stays, with no text and a transparent rectangle.
+    void ClearTextPlane(int surface, int plane);
+    void SetSurfaceFont(int surface, const char* face);
+    void RedrawSurface(int surface);
+    // Every plane and every cut of the surface's slot gone.
+    void ClearSurface(int surface);
+
+    // The next screen quad or mesh of this frame and its pool index; null once all are taken.
     ScreenQuadItem* AllocScreenQuad(int* index);
+    MeshItem* AllocMesh(int* index);
     void SubmitSprite(int bucket, int poolIndex, float key);
-    void DrawEntry(const DepthEntry& entry);
+    // Appends an item taken this frame to the bucket's queue; it is keyed by its own
+    // ComputeDepthKey when the frame is drawn. 0 for a bucket, kind or index not handed out, or
+    // a full queue.
+    int EnqueueItem(int bucket, int kind, int poolIndex);
+    // The item drawn after every bucket in this frame; 0 when it was not handed out.
+    int SetOverlay(int kind, int poolIndex);
+    // The item's key, taken as an unsigned number, into the bucket.
+    void QueueItem(int bucket, const QueuedItem& queued);
+    void DrawEntry(const QueuedItem& entry);
 
     DepthBucket& Bucket(int bucket) { return buckets_[bucket]; }
     TextSurface& Surface(int surface) { return surfaces_[surface]; }
@@ -89,11 +114,14 @@ public:
 
 private:
     static bool IsSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
+    static bool IsSurface(int surface) { return surface >= 0 && surface < kSurfaceCount; }
     // make(type) gives a texture handle or -1.
     template <typename Make>
     int MakeSlotTexture(int slot, Make make);
-    DrawItem& ItemOfEntry(const DepthEntry& entry);
-    int TextureSlotOfEntry(const DepthEntry& entry) const;
+    DrawItem& ItemOfEntry(const QueuedItem& entry);
+    int TextureSlotOfEntry(const QueuedItem& entry) const;
+    // Whether the kind's pool handed out the index this frame.
+    bool IsTaken(int kind, int poolIndex) const;
 
     int textureHandles_[kSlotCount];
     TextureSlot slots_[kSlotCount];
@@ -111,6 +139,9 @@ private:
     int meshCount_ = 0;
     ModelItem models_[kModelCount];
     int modelCount_ = 0;
+    SubmitQueue queues_[kBucketCount];
+    QueuedItem overlay_{};
+    int overlayFlag_ = 0;
 };
 
 RenderList& GetRenderList();

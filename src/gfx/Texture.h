@@ -51,6 +51,17 @@ public:
     // Not clipped: a rectangle the lock refuses writes nothing.
     virtual void FillRect(int x, int y, int width, int height, int red, int green, int blue,
                           int alpha) = 0;
+    // Shift-JIS text drawn with the glyph rasteriser, its top-left corner at (x, y), each glyph
+    // box written whole as the alpha of the colour (see TextureText.cpp). Lines break at line
+    // feeds and, in DrawText only, once the pen passes maxWidth; drawing stops on the first
+    // line whose top lies below maxHeight.
+    void DrawText(int x, int y, const char* text, int maxWidth, int maxHeight, int red, int green,
+                  int blue, int fontHeight, const char* face, int italic, int underline,
+                  int strikeOut);
+    void DrawTextLines(int x, int y, const char* text, int maxWidth, int maxHeight, int red,
+                       int green, int blue, int fontHeight, const char* face, int italic,
+                       int underline, int strikeOut);
+
     // 1 when an alpha-plane file was written into the texture; only A8R8G8B8 reads them.
     virtual int LoadAlpha(std::string_view fileName);
 

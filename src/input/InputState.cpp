@@ -77,12 +77,11 @@ void SetInputWindowed(int windowed) {
 }
 
 void ToggleScreenMode() {
-    // The flag follows the mode the device is in: a switch that failed, or that is still to be
-    // carried out, must not leave it on the other side (the next toggle would then ask for the
-    // mode already set).
+    // Flipped here, not read from the device: two toggles before the change is carried out end
+    // where they began. A change that fails sets the flag back (Application).
     InputState& state = State();
-    state.windowed = IsFullScreen() ? 0 : 1;
-    SetDeviceResetMode(state.windowed == 1 ? kDisplayModeFullScreen : kDisplayModeWindowed);
+    state.windowed = 1 - state.windowed;
+    SetDeviceResetMode(state.windowed == 1 ? kDisplayModeWindowed : kDisplayModeFullScreen);
 }
 
 void ClearHeldKeys() {

@@ -33,10 +33,11 @@ inline int IsKeyPressed(GameKey key) {
 }
 std::uint32_t GetHeldKeys();
 
-// The windowed flag that the screen-mode toggle reads; the start-up sets it to 1.
+// The windowed flag that the screen-mode toggle flips; the start-up sets it to 1.
 void SetInputWindowed(int windowed);
-// The scripts' toggle between windowed and full-screen display: asks for the other mode than
-// the one the device is in, carried out at the next idle moment.
+// The scripts' toggle between windowed and full-screen display: flips the flag and asks for
+// its mode (windowed, or full screen with immediate presentation), carried out at the next
+// idle moment.
 void ToggleScreenMode();
 
 // Forgets the held game keys (the application does so when it is built).

@@ -15,6 +15,12 @@ namespace platform {
 // The engine-side name of the program folder, final backslash included.
 inline constexpr char kProgramFolder[] = "C:\\GAME\\";
 
+enum class WriteResult {
+    kWritten,
+    kCannotCreate,  // no such folder, a folder in the way, or the file cannot be made
+    kWriteFailed,   // the file was made but its bytes did not all reach the disk
+};
+
 struct FileInfo {
     std::string name;  // engine (Shift-JIS) name of the file, without its folder
     std::uint64_t size = 0;
@@ -34,9 +40,10 @@ public:
     // Size and time of a regular file; false when it is missing.
     virtual bool Stat(std::string_view path, FileInfo& info) = 0;
 
-    // Writes the whole file atomically (temporary file, fsync, rename); on false the old file,
+    // Writes the whole file atomically (temporary file, fsync, rename); on failure the old file,
     // if any, is unchanged.
-    virtual bool WriteFileAtomic(std::string_view path, const void* data, std::size_t size) = 0;
+    virtual WriteResult WriteFileAtomic(std::string_view path, const void* data,
+                                        std::size_t size) = 0;
 
     virtual bool Remove(std::string_view path) = 0;
 

@@ -196,16 +196,17 @@ bool HostFileSystem::WriteAll(int fd, const std::uint8_t* data, std::size_t size
     return true;
 }
 
-bool HostFileSystem::WriteFileAtomic(std::string_view path, const void* data, std::size_t size) {
+WriteResult HostFileSystem::WriteFileAtomic(std::string_view path, const void* data,
+                                            std::size_t size) {
     const std::optional<std::string> host = resolver_.ResolveForCreate(path);
     if (!host) {
-        return false;
+        return WriteResult::kCannotCreate;
     }
     mode_t mode = 0644;
     struct stat old;
     if (::stat(host->c_str(), &old) == 0) {
         if (!S_ISREG(old.st_mode)) {
-            return false;
+            return WriteResult::kCannotCreate;
         }
         mode = old.st_mode & 07777;
     }
@@ -217,7 +218,7 @@ bool HostFileSystem::WriteFileAtomic(std::string_view path, const void* data, st
     std::string temporary = TemporaryTemplate(folder, base_name);
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        return false;
+        return WriteResult::kCannotCreate;
     }
     bool ok = ::fchmod(fd, mode) == 0 &&
               WriteAll(fd, static_cast<const std::uint8_t*>(data), size) && ::fsync(fd) == 0;
@@ -225,11 +226,11 @@ bool HostFileSystem::WriteFileAtomic(std::string_view path, const void* data, st
     ok = ok && ::rename(temporary.c_str(), host->c_str()) == 0;
     if (!ok) {
         ::unlink(temporary.c_str());
-        return false;
+        return WriteResult::kWriteFailed;
     }
     // The new file is in place; a failed folder sync cannot take that back.
     SyncFolder(folder);
-    return true;
+    return WriteResult::kWritten;
 }
 
 bool HostFileSystem::Remove(std::string_view path) {

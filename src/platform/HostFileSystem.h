@@ -18,7 +18,7 @@ public:
     bool ReadFile(std::string_view path, std::vector<std::uint8_t>& bytes) override;
     bool Exists(std::string_view path) override;
     bool Stat(std::string_view path, FileInfo& info) override;
-    bool WriteFileAtomic(std::string_view path, const void* data, std::size_t size) override;
+    WriteResult WriteFileAtomic(std::string_view path, const void* data, std::size_t size) override;
     bool Remove(std::string_view path) override;
     std::vector<FileInfo> List(std::string_view folder, std::string_view pattern) override;
     std::FILE* OpenStream(std::string_view path, const char* mode) override;

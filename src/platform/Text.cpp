@@ -9,7 +9,6 @@
 namespace platform {
 namespace {
 
-constexpr char32_t kNoCharacter = 0xFFFFFFFF;
 // A CP932 code is the byte itself, or lead << 8 | trail; lead 0xFF does not exist.
 constexpr std::uint16_t kNoCode = 0xFFFF;
 
@@ -59,7 +58,7 @@ char32_t DecodeOne(Converter& decoder, const unsigned char* bytes, std::size_t s
     unsigned char out[8];
     std::size_t written = 0;
     if (!decoder.Convert(bytes, size, out, sizeof out, written) || written != 4) {
-        return kNoCharacter;
+        return kNoUnicode;
     }
     return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
 }
@@ -84,7 +83,7 @@ std::uint16_t EncodeOne(Converter& encoder, char32_t character) {
 
 std::unique_ptr<Cp932Table> BuildTable() {
     auto table = std::make_unique<Cp932Table>();
-    table->to_unicode.fill(kNoCharacter);
+    table->to_unicode.fill(kNoUnicode);
     table->from_unicode.fill(kNoCode);
     // ASCII survives even a host without the CP932 converter.
     for (char32_t c = 0; c < 0x80; ++c) {
@@ -118,7 +117,7 @@ std::unique_ptr<Cp932Table> BuildTable() {
     // own encoding of the character decides which code it becomes.
     for (std::uint32_t code = 0x80; code < 0x10000; ++code) {
         const char32_t c = table->to_unicode[code];
-        if (c == kNoCharacter || c >= 0x10000 || table->from_unicode[c] != kNoCode) {
+        if (c == kNoUnicode || c >= 0x10000 || table->from_unicode[c] != kNoCode) {
             continue;
         }
         const std::uint16_t canonical = EncodeOne(encoder, c);
@@ -151,7 +150,7 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// Decodes one well-formed UTF-8 sequence at text[i] and advances i; kNoCharacter (after
+// Decodes one well-formed UTF-8 sequence at text[i] and advances i; kNoUnicode (after
 // advancing one byte) for a malformed, overlong or surrogate sequence.
 char32_t NextUtf8(std::string_view text, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -170,22 +169,22 @@ char32_t NextUtf8(std::string_view text, std::size_t& i) {
         length = 4, c = first & 0x07, minimum = 0x10000;
     } else {
         ++i;
-        return kNoCharacter;
+        return kNoUnicode;
     }
     if (text.size() - i < length) {
         ++i;
-        return kNoCharacter;
+        return kNoUnicode;
     }
     for (std::size_t k = 1; k < length; ++k) {
         if ((byte(i + k) & 0xC0) != 0x80) {
             ++i;
-            return kNoCharacter;
+            return kNoUnicode;
         }
         c = c << 6 | (byte(i + k) & 0x3F);
     }
     if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
         ++i;
-        return kNoCharacter;
+        return kNoUnicode;
     }
     i += length;
     return c;
@@ -206,8 +205,8 @@ bool ConvertSjisToUtf8(std::string_view sjis, std::string& out) {
             length = 2;
         }
         const char32_t c =
-            IsSjisLeadByte(first) && length == 1 ? kNoCharacter : table.to_unicode[code];
-        if (c == kNoCharacter) {
+            IsSjisLeadByte(first) && length == 1 ? kNoUnicode : table.to_unicode[code];
+        if (c == kNoUnicode) {
             out += '?';
             exact = false;
         } else {
@@ -239,6 +238,14 @@ bool ConvertUtf8ToSjis(std::string_view utf8, std::string& out) {
 }
 
 }  // namespace
+
+char32_t Cp932ToUnicode(std::uint32_t code) {
+    if (code >= 0x10000 ||
+        (code >= 0x100 && !IsSjisLeadByte(static_cast<unsigned char>(code >> 8)))) {
+        return kNoUnicode;
+    }
+    return Table().to_unicode[code];
+}
 
 std::string SjisToUtf8(std::string_view sjis) {
     std::string out;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,5 +32,32 @@ inline bool IsSjisLeadByte(unsigned char byte) {
 inline std::size_t SjisCharacterLength(std::string_view text, std::size_t i) {
     return IsSjisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
 }
+
+// The bytes of the character at text[i] where the text ends with the view: 0 at the end, and
+// for a lead byte whose trail byte would lie past it (a cut-off character ends the text), 2
+// for a lead byte with its trail, else 1.
+inline std::size_t SjisCharacterOrEnd(std::string_view text, std::size_t i) {
+    if (i >= text.size()) {
+        return 0;
+    }
+    if (!IsSjisLeadByte(static_cast<unsigned char>(text[i]))) {
+        return 1;
+    }
+    return i + 1 < text.size() ? 2 : 0;
+}
+
+// The code of the character at text[i] of that length: the byte, or lead << 8 | trail.
+inline std::uint32_t SjisCode(std::string_view text, std::size_t i, std::size_t length) {
+    const auto first = static_cast<unsigned char>(text[i]);
+    return length == 2
+               ? static_cast<std::uint32_t>(first) << 8 | static_cast<unsigned char>(text[i + 1])
+               : first;
+}
+
+inline constexpr char32_t kNoUnicode = 0xFFFFFFFF;
+
+// The character of a code page 932 code (a byte, or lead << 8 | trail); kNoUnicode for a code
+// the code page does not define.
+char32_t Cp932ToUnicode(std::uint32_t code);
 
 }  // namespace platform

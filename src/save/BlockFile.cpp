@@ -304,6 +304,7 @@ BlockFileResult BlockFile::ParsePayload(const BlockFileHeader& header,
     // Every registered block must accept its data before any of them takes it.
     std::vector<std::pair<NamedBlock*, std::size_t>> handovers;
     for (NamedBlock* registered : registered_) {
+        const std::size_t before = handovers.size();
         for (std::size_t i = 0; i < parsed.size(); ++i) {
             if (parsed[i]->IsName(registered->GetName()) == 1) {
                 if (!registered->CanCopyFrom(*parsed[i])) {
@@ -312,6 +313,9 @@ BlockFileResult BlockFile::ParsePayload(const BlockFileHeader& header,
                 handovers.emplace_back(registered, i);
                 break;
             }
+        }
+        if (registeredRequired_ && handovers.size() == before) {
+            return kBlockFileBadPayload;
         }
     }
     for (auto& [registered, index] : handovers) {
@@ -336,8 +340,14 @@ BlockFileResult BlockFile::SaveFile(const char* path) {
     if (files == nullptr || path == nullptr) {
         return kBlockFileCannotOpen;
     }
-    return files->WriteFileAtomic(path, image.data(), image.size()) ? kBlockFileDone
-                                                                    : kBlockFileBadWrite;
+    switch (files->WriteFileAtomic(path, image.data(), image.size())) {
+        case platform::WriteResult::kWritten:
+            return kBlockFileDone;
+        case platform::WriteResult::kCannotCreate:
+            return kBlockFileCannotOpen;
+        default:
+            return kBlockFileBadWrite;
+    }
 }
 
 BlockFileResult BlockFile::LoadFile(const char* path) {

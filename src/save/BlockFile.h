@@ -45,6 +45,9 @@ public:
     virtual void Unregister(const char* name);
     // OnLoaded of every registered block, in registration order.
     virtual void NotifyLoaded();
+    // When required, an image without data for every registered block is refused; otherwise
+    // such a block keeps its state.
+    void RequireRegisteredBlocks(bool required) { registeredRequired_ = required; }
 
     // A malformed blob leaves no key set.
     void SetKey(const KeyBlob& blob);
@@ -91,4 +94,5 @@ private:
     std::unique_ptr<std::uint8_t[]> summary_;
     std::uint32_t summarySize_ = 0;
     std::string comment_;
+    bool registeredRequired_ = false;
 };

@@ -45,7 +45,7 @@ int* ConfigValue(const char* name, int defaultValue) {
     }
     BlockFile& file = ConfigFile();
     DataBlock* block = file.FindBlock(name);
-    if (block != nullptr && block->GetData() != nullptr && block->GetDataSize() == 4) {
+    if (block != nullptr && block->GetData() != nullptr && block->GetDataSize() >= 4) {
         return reinterpret_cast<int*>(block->GetData());
     }
     std::uint8_t* data = file.AllocBlock(name, 4);

@@ -21,5 +21,5 @@ void ReleaseConfig();
 
 // The 4-byte value of a setting, created with the default when absent (the first creator's
 // default wins). The pointer stays valid until ReleaseConfig; null only when out of memory.
-// A stored block that is not exactly 4 bytes counts as absent.
+// A longer stored block gives its first 4 bytes; a shorter one counts as absent.
 int* ConfigValue(const char* name, int defaultValue);

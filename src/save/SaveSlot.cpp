@@ -35,6 +35,9 @@ constexpr int kLastSaveNumber = 999;
 
 SaveSlot::SaveSlot() {
     file_.SetKey(SharedKeyBlob());
+    // A save lacking one half would leave the stale other half of this set beside the loaded
+    // one.
+    file_.RequireRegisteredBlocks(true);
 }
 
 void SaveSlot::Bind(int index) {
@@ -115,6 +118,12 @@ SaveSlot& OtherSaveSlot() {
 void InstallSavedSet(int index, GameVariableBlock* messageScriptState, NamedBlock* sceneState) {
     if (IsSetIndex(index)) {
         SavedSets()[static_cast<std::size_t>(index)] = SavedSet{messageScriptState, sceneState};
+    }
+}
+
+void InstallSceneState(int index, NamedBlock* sceneState) {
+    if (IsSetIndex(index)) {
+        SavedSets()[static_cast<std::size_t>(index)].sceneState = sceneState;
     }
 }
 

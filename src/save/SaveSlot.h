@@ -62,6 +62,8 @@ SaveSlot& OtherSaveSlot();
 
 // The blocks of set index (0 or 1), owned by the scene subsystem; Bind registers them.
 void InstallSavedSet(int index, GameVariableBlock* messageScriptState, NamedBlock* sceneState);
+// The scene half alone; the message-script half stays as installed.
+void InstallSceneState(int index, NamedBlock* sceneState);
 GameVariableBlock* SavedSetVariables(int index);
 
 // Save numbers run from 0 to 999; any other number is refused with 2.

@@ -34,5 +34,19 @@ void RunAllTasks();
 // Deletes the node's task and frees the node; returns the next node.
 TaskList::Node EraseTaskNode(TaskList::Node node);
 
+// Attaches a newly made task below its owner. A task that cannot be attached (null, or its
+// owner is not in the list) has no other owner and is deleted: null then.
+template <class T>
+T* AttachBelowOwner(T* task) {
+    if (task != nullptr) {
+        task->Attach();
+        if (!task->IsAttached()) {
+            delete task;
+            return nullptr;
+        }
+    }
+    return task;
+}
+
 // Deletes every task, first to last, and empties the list.
 void DeleteAllTasks();

@@ -1,7 +1,6 @@
 #include "sound/OggSoundData.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -101,9 +100,13 @@ bool OggSoundData::TakeFormat() {
     }
     format_ = platform::PcmFormat(static_cast<std::uint16_t>(channels),
                                   static_cast<std::uint32_t>(rate), 16);
-    const double bytes = std::trunc(vorbis_.TimeTotal() * format_.avgBytesPerSec);
-    const double longest = std::numeric_limits<std::uint32_t>::max();
-    dataLength_ = WholeFrames(bytes > 0 ? static_cast<std::uint32_t>(std::min(bytes, longest)) : 0);
+    // The exact sample count: the play time in floating point can land just under a whole
+    // frame, which would drop the last one.
+    const std::int64_t frames = vorbis_.PcmTotal();
+    const std::int64_t longest = std::numeric_limits<std::uint32_t>::max() / format_.blockAlign;
+    dataLength_ = frames > 0 ? static_cast<std::uint32_t>(std::min(frames, longest)) *
+                                   static_cast<std::uint32_t>(format_.blockAlign)
+                             : 0;
     endPosition_ = dataLength_;
     return true;
 }

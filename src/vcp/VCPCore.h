@@ -83,6 +83,7 @@ public:
     const VCPStringTable& Strings() const { return strings_; }
     std::uint32_t CodeWordCount() const { return codeWords_; }
     std::uint32_t* DataArea() { return data_.get(); }
+    const std::uint32_t* DataArea() const { return data_.get(); }
     std::uint32_t DataAreaWords() const { return dataWords_; }
 
 private:

@@ -12,6 +12,9 @@
 #include "app/ComInitializer.h"
 #include "app/FatalError.h"
 #include "app/HeadlessWindowPlatform.h"
+#include "app/TextResources.h"
+#include "gfx/Device.h"
+#include "input/InputState.h"
 #include "sound/DirectSoundModule.h"
 #include "support/SjisLiteral.h"
 
@@ -280,6 +283,61 @@ TEST_F(ApplicationTest, DisplayModeRequestSetDuringStartUpIsCarriedOutBeforeAFra
     QuitAfter(20);
     application.Run();
     EXPECT_FALSE(application.frameTimes.empty());
+}
+
+// A change the device cannot make leaves it in the old mode, and the toggle's flag with it. Only
+// on a 24-bit desktop is that the end of the game; elsewhere the frames go on.
+TEST_F(ApplicationTest, AFailedDisplayModeChangeIsFatalOnlyOnATwentyFourBitDesktop) {
+    struct Case {
+        platform::D3DFORMAT desktop;
+        bool fatal;
+    };
+    for (const Case& c :
+         {Case{platform::D3DFMT_X8R8G8B8, false}, Case{platform::D3DFMT_R5G6B5, false},
+          Case{platform::D3DFMT_R8G8B8, true}}) {
+        SCOPED_TRACE(c.desktop);
+        test_support::HeadlessWindowPlatform run;
+        TestApplication application(run);
+        application.onInit = [&] {
+            ASSERT_EQ(application.InitDevices(3, 640, 480, 23, 80), 1);
+            SetInputWindowed(1);
+            run.Graphics().SetDesktopFormat(c.desktop);
+            // The new mode and the old one are both refused.
+            run.Graphics().FailCalls(platform::DeviceCall::kReset, platform::D3DERR_INVALIDCALL, 2);
+            ToggleScreenMode();
+        };
+        application.onFrame = [](int) {
+            if (BeginFrame(0, 0, 0) >= 0) {
+                EndFrame();
+            }
+        };
+        run.Window().Schedule(100, HeadlessWindow::kFirstLiveWindow, platform::kWmQuitRequest);
+        application.Run();
+        EXPECT_EQ(GetInputState().windowed, 1);
+        if (c.fatal) {
+            EXPECT_TRUE(application.frameTimes.empty());
+            ASSERT_EQ(run.Window().MessageBoxes().size(), 1u);
+            EXPECT_EQ(run.Window().MessageBoxes()[0].text,
+                      std::string(LoadText(8)) + "\n\nError Code [0]");
+        } else {
+            EXPECT_GE(application.frameTimes.size(), 6u);
+            EXPECT_GT(run.Graphics().PresentCount(), 0);
+            EXPECT_TRUE(run.Window().MessageBoxes().empty());
+        }
+    }
+}
+
+TEST_F(ApplicationTest, ADisplayModeChangeThatWorksKeepsTheToggledFlag) {
+    TestApplication application(platform_);
+    application.onInit = [&] {
+        ASSERT_EQ(application.InitDevices(3, 640, 480, 23, 80), 1);
+        SetInputWindowed(1);
+        ToggleScreenMode();
+    };
+    QuitAfter(20);
+    application.Run();
+    EXPECT_EQ(platform_.Graphics().PresentParameters().Windowed, 0);
+    EXPECT_EQ(GetInputState().windowed, 0);
 }
 
 TEST_F(ApplicationTest, CursorMovesTheSystemCounterOnlyOnChange) {

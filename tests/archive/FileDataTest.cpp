@@ -129,6 +129,32 @@ TEST_F(FileDataTest, EntriesThatCannotBeReadOrDecodedLoadAsNull) {
     EXPECT_EQ(file.GetData(), nullptr);
 }
 
+// Records are taken as they stand at start-up; an entry whose data is missing, short or
+// impossible fails only its own load.
+TEST_F(FileDataTest, AnEntryOutsideItsArchiveFailsOnlyItsOwnLoad) {
+    Bytes image = packer::BuildArchive({{"intact.txt", ToBytes("intact")},
+                                        {"far.bin", ToBytes("far")},
+                                        {"huge.bin", ToBytes("huge")},
+                                        {"inflated.bin", ToBytes("inflated")},
+                                        {"last.txt", ToBytes("last")}});
+    PatchU32(image, RecordOffset(image, 1), 0xFFFFFFF0);      // offset
+    PatchU32(image, RecordOffset(image, 2) + 4, 0xFFFFFFFF);  // stored size
+    PatchU32(image, RecordOffset(image, 3) + 8, 0xFFFFFFFF);  // unpacked size
+    const std::size_t last = RecordOffset(image, 4);
+    ASSERT_EQ(ReadU32(image, last) + ReadU32(image, last + 4), image.size());
+    image.pop_back();
+    folder.WriteHostFile("a.adf", image);
+    OpenAll();
+    ASSERT_EQ(ArchiveEntries().size(), 5u);
+
+    FileData file;
+    ASSERT_NE(file.Load("intact.txt"), nullptr);
+    EXPECT_EQ(Text(file), "intact");
+    for (const char* name : {"far.bin", "huge.bin", "inflated.bin", "last.txt"}) {
+        EXPECT_EQ(file.Load(name), nullptr) << name;
+    }
+}
+
 TEST_F(FileDataTest, StreamsOpenPlainFilesOnly) {
     folder.WriteHostFile("a.adf", packer::BuildArchive({{"music.ogg", ToBytes("archived")}}));
     folder.WriteHostFile("bgm.ogg", "plain music");

@@ -5,10 +5,16 @@
 
 #include <algorithm>
 
+#include "Assembler.h"
+#include "GameCommands.h"
+#include "app/ByteReader.h"
 #include "app/FatalError.h"
 #include "app/HeadlessWindowPlatform.h"
 #include "engine_settings.h"
 #include "packer/ArchiveBuilder.h"
+#include "save/BlockFile.h"
+#include "save/BlockFileKey.h"
+#include "save/SaveFileName.h"
 #include "support/SjisLiteral.h"
 
 namespace {
@@ -115,6 +121,71 @@ TEST_F(GameApplicationTest, ArchiveFailuresAreFatalWithTheirCode) {
                   std::string("アーカイブファイルの初期化に失敗しました\n\nError Code ["_sjis) +
                       c.code + "]");
     }
+}
+
+// "BaseSys.bin" from the archive runs from the 31st frame: its red tint covers the screen.
+TEST_F(GameApplicationTest, BootsBaseSysFromTheArchiveThirtyFramesAfterStart) {
+    vcpasm::AssemblyOptions options;
+    options.mnemonics = &vcpasm::SceneMnemonics();
+    const vcpasm::Assembly script = vcpasm::Assemble(R"(
+        tintcolour 0, 255, 0, 0
+        tintvalue 0, 255
+        result 5
+        .word 0
+    )",
+                                                     options);
+    ASSERT_TRUE(script.Ok()) << script.ErrorText();
+    struct Case {
+        std::uint32_t quitAt;  // milliseconds
+        std::uint32_t centre;
+    };
+    for (const Case& c : {Case{400, 0xFF000000u}, Case{1000, 0xFFF80000u}}) {
+        test_support::HeadlessWindowPlatform run;
+        run.Folder().WriteHostFile("data.adf",
+                                   packer::BuildArchive({{"BaseSys.bin", script.file}}));
+        run.Window().Schedule(c.quitAt, HeadlessWindow::kFirstLiveWindow, platform::kWmQuitRequest);
+        EXPECT_EQ(WinMain(kModule), 0);
+        const std::vector<std::uint32_t>& frame = run.Graphics().LastFrame();
+        ASSERT_EQ(frame.size(), 640u * 480u);
+        EXPECT_EQ(frame[240 * 640 + 320] & 0xFFF8F8F8u, c.centre) << "quit at " << c.quitAt;
+    }
+}
+
+// A save from "BaseSys.bin" carries the set's message-script block with the game variables.
+TEST_F(GameApplicationTest, ASaveFromTheFirstScriptHoldsTheGameVariables) {
+    vcpasm::AssemblyOptions options;
+    options.mnemonics = &vcpasm::SceneMnemonics();
+    const vcpasm::Assembly script = vcpasm::Assemble(R"(
+        mov global[0], 3
+        mov global[10], 55
+        savefile 0, failed
+        result 5
+        .word 0
+        failed:
+        result 3
+        .word 0
+    )",
+                                                     options);
+    ASSERT_TRUE(script.Ok()) << script.ErrorText();
+    platform_.Folder().WriteHostFile("data.adf",
+                                     packer::BuildArchive({{"BaseSys.bin", script.file}}));
+    Windows().Schedule(1000, HeadlessWindow::kFirstLiveWindow, platform::kWmQuitRequest);
+    EXPECT_EQ(WinMain(kModule), 0);
+
+    BlockFile saved;
+    saved.SetKey(SharedKeyBlob());
+    ASSERT_EQ(saved.LoadFile(SaveFilePath(3).c_str()), kBlockFileDone);
+    DataBlock* block = saved.FindBlock("NovelFileMgrInfo");
+    ASSERT_NE(block, nullptr);
+    ByteReader in(block->GetData(), block->GetDataSize());
+    const std::uint32_t files = in.U32();
+    const std::uint32_t variables = in.U32();
+    in.Skip(4 * 10);
+    const std::int32_t tenth = in.I32();
+    ASSERT_FALSE(in.Failed());
+    EXPECT_EQ(files, 0u);
+    EXPECT_EQ(variables, 512u);
+    EXPECT_EQ(tenth, 55);
 }
 
 }  // namespace

@@ -77,15 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, DeviceVertexProcessing,
 TEST(DeviceStart, WindowedTakesTheDesktopFormatAndTheGivenSize) {
     gfx_test::EngineDevice engine;
     ASSERT_EQ(engine.Start(), 0);
-    const platform::D3DPRESENT_PARAMETERS& params = engine.Graphics().PresentParameters();
-    EXPECT_EQ(params.Windowed, 1);
-    EXPECT_EQ(params.BackBufferWidth, 640u);
-    EXPECT_EQ(params.BackBufferHeight, 480u);
-    EXPECT_EQ(params.BackBufferFormat, platform::D3DFMT_X8R8G8B8);
-    EXPECT_EQ(params.BackBufferCount, 1u);
-    EXPECT_EQ(params.EnableAutoDepthStencil, 1);
-    EXPECT_EQ(params.AutoDepthStencilFormat, D3DFMT_D16);
-    EXPECT_EQ(params.SwapEffect, platform::D3DSWAPEFFECT_DISCARD);
+    gfx_test::ExpectGameStartParameters(engine.Graphics().PresentParameters());
     EXPECT_EQ(IsFullScreen(), 0);
     EXPECT_EQ(GetDeviceState().creationFormat, platform::D3DFMT_R5G6B5);
 }

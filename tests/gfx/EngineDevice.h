@@ -14,6 +14,7 @@
 #include "draw2d/ModalLayer.h"
 #include "draw2d/RenderList.h"
 #include "gfx/Device.h"
+#include "gfx/Texture.h"
 #include "model3d/Camera.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
@@ -33,6 +34,9 @@ inline void ResetRenderList() {
     RenderList& list = GetRenderList();
     for (int slot = 0; slot < RenderList::kSlotCount; ++slot) {
         list.ClearCuts(slot);
+    }
+    for (int surface = 0; surface < RenderList::kSurfaceCount; ++surface) {
+        list.ClearSurface(surface);
     }
     list.Update();
 }
@@ -91,6 +95,35 @@ private:
     platform::Platform previous_;
     platform::WindowHandle window_ = platform::kNoWindow;
 };
+
+// The parameters of the game's start: windowed, 640 x 480 in the desktop's format (X8R8G8B8 on
+// the headless desktop), one back buffer discarded at each present, automatic 16-bit depth.
+inline void ExpectGameStartParameters(const platform::D3DPRESENT_PARAMETERS& params) {
+    EXPECT_EQ(params.Windowed, 1);
+    EXPECT_EQ(params.BackBufferWidth, 640u);
+    EXPECT_EQ(params.BackBufferHeight, 480u);
+    EXPECT_EQ(params.BackBufferFormat, platform::D3DFMT_X8R8G8B8);
+    EXPECT_EQ(params.BackBufferCount, 1u);
+    EXPECT_EQ(params.EnableAutoDepthStencil, 1);
+    EXPECT_EQ(params.AutoDepthStencilFormat, platform::D3DFMT_D16);
+    EXPECT_EQ(params.SwapEffect, platform::D3DSWAPEFFECT_DISCARD);
+    EXPECT_EQ(params.FullScreen_PresentationInterval, 0u);
+}
+
+// Pixel (x, y) of an A8R8G8B8 texture as 0xAARRGGBB, read through a whole-level lock.
+inline std::uint32_t ArgbPixel(Texture& texture, int x, int y) {
+    int pitch = 0;
+    const std::uint8_t* bits = texture.Lock(&pitch);
+    if (bits == nullptr) {
+        ADD_FAILURE() << "the texture does not lock";
+        return 0;
+    }
+    const std::uint8_t* p = bits + y * pitch + x * 4;
+    const std::uint32_t value =
+        p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    texture.Unlock();
+    return value;
+}
 
 // The lines of the trace from the first that starts with the prefix (all of them when none
 // does).

@@ -1,8 +1,7 @@
-// The scripts' screen-mode toggle asks for the mode other than the one the device is in.
+// The scripts' screen-mode toggle.
 #include <gtest/gtest.h>
 
 #include "app/Application.h"
-#include "gfx/Device.h"
 #include "input/InputFixture.h"
 #include "input/InputState.h"
 
@@ -18,36 +17,20 @@ class ScreenModeTest : public InputFixture {
 protected:
     void SetUp() override {
         InputFixture::SetUp();
-        ResetDeviceModule();
         SetInputWindowed(1);
     }
-    void TearDown() override {
-        ResetDeviceModule();
-        InputFixture::TearDown();
-    }
-
-    // What the device module reports once a switch was carried out.
-    static void DeviceIsFullScreen(bool fullScreen) { GetDeviceState().fullScreen = fullScreen; }
 
     IdleApplication application_;
 };
 
-TEST_F(ScreenModeTest, TwoTogglesSwitchToFullScreenAndBack) {
+// The flag is the toggle's own: two toggles before the change is carried out end windowed,
+// whatever the device is in.
+TEST_F(ScreenModeTest, EachToggleFlipsTheFlagAndAsksForItsMode) {
     ToggleScreenMode();
     EXPECT_EQ(application_.DisplayModeRequest(), 1);
-    application_.SetDisplayModeRequest(Application::kNoDisplayModeRequest);
-    DeviceIsFullScreen(true);
+    EXPECT_EQ(GetInputState().windowed, 0);
     ToggleScreenMode();
     EXPECT_EQ(application_.DisplayModeRequest(), 3);
-    EXPECT_EQ(GetInputState().windowed, 0);
-}
-
-// A switch that did not happen leaves the flag windowed: the next toggle asks again.
-TEST_F(ScreenModeTest, FlagStaysWithTheModeActuallySet) {
-    ToggleScreenMode();
-    EXPECT_EQ(GetInputState().windowed, 1);
-    ToggleScreenMode();
-    EXPECT_EQ(application_.DisplayModeRequest(), 1);
     EXPECT_EQ(GetInputState().windowed, 1);
 }
 

@@ -117,11 +117,14 @@ TEST(FilePattern, MatchesCharactersIgnoringAsciiCase) {
 TEST_F(HostFileSystemTest, WritesAtomicallyOverTheFileInAnyCase) {
     folder_.WriteHostFile("CFG.CFG", "old");
     const std::vector<std::uint8_t> data = Bytes("new contents");
-    ASSERT_TRUE(Files().WriteFileAtomic("C:\\GAME\\cfg.cfg", data.data(), data.size()));
+    ASSERT_EQ(Files().WriteFileAtomic("C:\\GAME\\cfg.cfg", data.data(), data.size()),
+              platform::WriteResult::kWritten);
     EXPECT_EQ(folder_.ReadHostFile("CFG.CFG"), "new contents");
-    ASSERT_TRUE(Files().WriteFileAtomic("C:\\GAME\\表.sav"_sjis, data.data(), 3));
+    ASSERT_EQ(Files().WriteFileAtomic("C:\\GAME\\表.sav"_sjis, data.data(), 3),
+              platform::WriteResult::kWritten);
     EXPECT_EQ(folder_.ReadHostFile(Utf8(u8"表.sav")), "new");
-    ASSERT_TRUE(Files().WriteFileAtomic("C:\\GAME\\empty", nullptr, 0));
+    ASSERT_EQ(Files().WriteFileAtomic("C:\\GAME\\empty", nullptr, 0),
+              platform::WriteResult::kWritten);
     EXPECT_TRUE(folder_.HostFileExists("empty"));
     EXPECT_EQ(HostEntries(folder_.HostRoot()),
               (std::vector<std::string>{"CFG.CFG", "empty", Utf8(u8"表.sav")}));
@@ -130,10 +133,14 @@ TEST_F(HostFileSystemTest, WritesAtomicallyOverTheFileInAnyCase) {
 TEST_F(HostFileSystemTest, RefusedWritesChangeNothing) {
     folder_.MakeHostFolder("dir");
     const std::vector<std::uint8_t> data = Bytes("x");
-    EXPECT_FALSE(Files().WriteFileAtomic("C:\\GAME\\dir", data.data(), 1));
-    EXPECT_FALSE(Files().WriteFileAtomic("C:\\GAME\\missing\\a", data.data(), 1));
-    EXPECT_FALSE(Files().WriteFileAtomic("C:\\GAME\\..\\a", data.data(), 1));
-    EXPECT_FALSE(Files().WriteFileAtomic("C:\\a", data.data(), 1));
+    EXPECT_EQ(Files().WriteFileAtomic("C:\\GAME\\dir", data.data(), 1),
+              platform::WriteResult::kCannotCreate);
+    EXPECT_EQ(Files().WriteFileAtomic("C:\\GAME\\missing\\a", data.data(), 1),
+              platform::WriteResult::kCannotCreate);
+    EXPECT_EQ(Files().WriteFileAtomic("C:\\GAME\\..\\a", data.data(), 1),
+              platform::WriteResult::kCannotCreate);
+    EXPECT_EQ(Files().WriteFileAtomic("C:\\a", data.data(), 1),
+              platform::WriteResult::kCannotCreate);
     EXPECT_EQ(HostEntries(folder_.HostRoot()), std::vector<std::string>{"dir"});
 }
 
@@ -141,12 +148,15 @@ TEST_F(HostFileSystemTest, FailedAtomicWriteLeavesTheOldFileWhole) {
     folder_.WriteHostFile("save_000.sav", "old save");
     const std::vector<std::uint8_t> data = Bytes("a much longer new save");
     Files().FailAtomicWrites(2, 5);
-    EXPECT_FALSE(Files().WriteFileAtomic("C:\\GAME\\save_000.sav", data.data(), data.size()));
-    EXPECT_FALSE(Files().WriteFileAtomic("C:\\GAME\\save_001.sav", data.data(), data.size()));
+    EXPECT_EQ(Files().WriteFileAtomic("C:\\GAME\\save_000.sav", data.data(), data.size()),
+              platform::WriteResult::kWriteFailed);
+    EXPECT_EQ(Files().WriteFileAtomic("C:\\GAME\\save_001.sav", data.data(), data.size()),
+              platform::WriteResult::kWriteFailed);
     EXPECT_EQ(folder_.ReadHostFile("save_000.sav"), "old save");
     EXPECT_EQ(HostEntries(folder_.HostRoot()), std::vector<std::string>{"save_000.sav"});
     EXPECT_EQ(Files().PendingWriteFailures(), 0);
-    EXPECT_TRUE(Files().WriteFileAtomic("C:\\GAME\\save_000.sav", data.data(), data.size()));
+    EXPECT_EQ(Files().WriteFileAtomic("C:\\GAME\\save_000.sav", data.data(), data.size()),
+              platform::WriteResult::kWritten);
     EXPECT_EQ(folder_.ReadHostFile("save_000.sav"), "a much longer new save");
 }
 

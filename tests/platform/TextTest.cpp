@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "support/SjisLiteral.h"
@@ -109,6 +110,49 @@ TEST(Cp932, EveryDecodedCharacterEncodesBackToACodeOfItself) {
             const auto back = platform::Utf8ToSjisExact(*utf8);
             ASSERT_TRUE(back.has_value()) << lead << ' ' << trail;
             EXPECT_EQ(platform::SjisToUtf8(*back), *utf8);
+        }
+    }
+}
+
+TEST(Cp932, CodesMapToTheCharactersTheFontsAreAskedFor) {
+    const struct {
+        std::uint32_t code;
+        char32_t character;
+    } cases[] = {
+        {0x41, U'A'},
+        {0x5C, U'\\'},
+        {0x7E, U'~'},
+        {0xB1, U'\uFF71'},
+        {0x8160, U'\uFF5E'},
+        {0x8740, U'\u2460'},
+        {0x82A0, U'\u3042'},
+        {0xFA40, U'\u2170'},
+        {0x80, platform::kNoUnicode},
+        {0x81, platform::kNoUnicode},  // a lone lead byte
+        {0x8540, platform::kNoUnicode},
+        {0x4142, platform::kNoUnicode},  // no lead byte
+        {0x10000, platform::kNoUnicode},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::Cp932ToUnicode(c.code), c.character) << std::hex << c.code;
+    }
+}
+
+TEST(Cp932, CharactersOfAZeroTerminatedTextEndWhereATrailByteIsMissing) {
+    const struct {
+        std::string text;
+        std::size_t at;
+        std::size_t length;
+        std::uint32_t code;
+    } cases[] = {
+        {"a", 0, 1, 0x61},    {"a", 1, 0, 0},     {"\x82\xA0", 0, 2, 0x82A0},
+        {"\xB1", 0, 1, 0xB1}, {"a\x82", 1, 0, 0}, {"\x95\x5C", 0, 2, 0x955C},
+    };
+    for (const auto& c : cases) {
+        const std::size_t length = platform::SjisCharacterOrEnd(c.text, c.at);
+        EXPECT_EQ(length, c.length) << c.text;
+        if (length != 0) {
+            EXPECT_EQ(platform::SjisCode(c.text, c.at, length), c.code);
         }
     }
 }

@@ -147,17 +147,28 @@ TEST_F(MixerTest, VolumesScaleSumAndClip) {
     }
 }
 
-TEST_F(MixerTest, EightBitMonoIsWidenedAndSpread) {
+TEST_F(MixerTest, MonoAtTheOutputRateIsWidenedAndSpreadExactly) {
     const std::vector<std::uint8_t> bytes = {0x80, 0xC0, 0x40, 0xFF, 0x00, 0x80, 0x90, 0x70};
-    DirectSoundBuffer* buffer =
-        Make(PcmFormat(1, kRate, 8), static_cast<std::uint32_t>(bytes.size()));
-    Write(buffer, 0, bytes);
-    buffer->Play(0, 0, 0);
-    const std::vector<std::int16_t> out = PumpSamples(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(out[2 * i], out[2 * i + 1]);
-        EXPECT_NEAR(out[2 * i], (bytes[i] - 128) * 256, 300);
+    struct Case {
+        std::uint16_t bits;
+        std::vector<std::int16_t> expected;
+    } cases[] = {
+        {8, {0, 16384, -16384, 32512, -32768, 0, 4096, -4096}},
+        {16, {-16256, -192, -32768, 28816}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        DirectSoundBuffer* buffer =
+            Make(PcmFormat(1, kRate, c.bits), static_cast<std::uint32_t>(bytes.size()));
+        Write(buffer, 0, bytes);
+        buffer->Play(0, 0, 0);
+        const std::vector<std::int16_t> out = PumpSamples(c.expected.size() + 4);
+        for (std::size_t i = 0; i < out.size() / 2; ++i) {
+            SCOPED_TRACE(i);
+            const std::int16_t expected = i < c.expected.size() ? c.expected[i] : 0;
+            EXPECT_EQ(out[2 * i], expected);
+            EXPECT_EQ(out[2 * i + 1], expected);
+        }
     }
 }
 

@@ -1,4 +1,5 @@
-// A headless device with one DirectSound object, and buffers that release themselves.
+// A headless device at an output rate with one DirectSound object, and buffers that release
+// themselves.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,9 +11,10 @@
 
 namespace fixtures {
 
-class MixerTest : public ::testing::Test {
+template <std::uint32_t OutputRate>
+class MixerTestAt : public ::testing::Test {
 protected:
-    static constexpr std::uint32_t kRate = 8000;
+    static constexpr std::uint32_t kRate = OutputRate;
     // 10 ms of 16-bit stereo at kRate.
     static constexpr std::uint32_t kPeriodBytes = kRate / 100 * 4;
 
@@ -72,5 +74,7 @@ protected:
     platform::DirectSound* ds_ = nullptr;
     std::vector<platform::DirectSoundBuffer*> buffers_;
 };
+
+using MixerTest = MixerTestAt<8000>;
 
 }  // namespace fixtures

@@ -251,6 +251,13 @@ TEST_F(BlockFileTest, ResultCodes) {
 
     AddBlock(file_, "data", "payload");
     ASSERT_EQ(file_.SaveFile(Path("good.sav").c_str()), kBlockFileDone);
+    // A file that cannot be created is 2; a write that fails once it exists is 4.
+    folder_.MakeHostFolder("folder.sav");
+    EXPECT_EQ(file_.SaveFile(Path("missing\\x.sav").c_str()), kBlockFileCannotOpen);
+    EXPECT_EQ(file_.SaveFile(Path("folder.sav").c_str()), kBlockFileCannotOpen);
+    folder_.Files().FailAtomicWrites(1, 0);
+    EXPECT_EQ(file_.SaveFile(Path("new.sav").c_str()), kBlockFileBadWrite);
+    EXPECT_FALSE(folder_.HostFileExists("new.sav"));
     ASSERT_EQ(file_.SaveSlot(0), kBlockFileDone);
     EXPECT_EQ(unkeyed.LoadFile(Path("good.sav").c_str()), kBlockFileNoKey);
     EXPECT_EQ(unkeyed.PeekFile(Path("good.sav").c_str()), kBlockFileNoKey);

@@ -59,7 +59,9 @@ TEST_F(ConfigTest, FirstDefaultWinsAndPointersStayPut) {
     EXPECT_EQ(ConfigValue(nullptr, 0), nullptr);
 }
 
-TEST_F(ConfigTest, StoredValueThatIsNotFourBytesCountsAsAbsent) {
+// A longer block is a value in its first four bytes; a shorter one cannot hold one and is
+// made anew with the default.
+TEST_F(ConfigTest, StoredValueLongerThanFourBytesKeepsItsFirstFour) {
     ByteWriter payload;
     save_test::PutBlock(payload, "Short", "\x07\x00"sv);
     save_test::PutBlock(payload, "Long", "\x07\x00\x00\x00\x00"sv);
@@ -67,9 +69,10 @@ TEST_F(ConfigTest, StoredValueThatIsNotFourBytesCountsAsAbsent) {
     folder_.WriteHostFile("cfg.cfg", save_test::WriteImage({payload.Bytes(), 3}));
     LoadConfig();
     EXPECT_EQ(*ConfigValue("Short", 1), 1);
-    EXPECT_EQ(*ConfigValue("Long", 2), 2);
+    EXPECT_EQ(*ConfigValue("Long", 2), 7);
     EXPECT_EQ(*ConfigValue("Good", 3), 7);
     EXPECT_EQ(ConfigFile().FindBlock("Short")->GetDataSize(), 4u);
+    EXPECT_EQ(ConfigFile().FindBlock("Long")->GetDataSize(), 5u);
 }
 
 TEST_F(ConfigTest, ForeignConfigIsIgnoredAndOverwrittenAtExit) {

@@ -47,7 +47,12 @@ TEST_F(OggSoundDataTest, LengthAndFormatComeFromTheStream) {
         int channels;
         long rate;
         std::size_t frames;
-    } cases[] = {{2, 8000, 4000}, {1, 8000, 2000}, {1, 22050, 11025}, {2, 44100, 4410}};
+    } cases[] = {{2, 8000, 4000},
+                 {1, 8000, 2000},
+                 {1, 22050, 11025},
+                 {2, 44100, 4410},
+                 // A length whose play time times the byte rate lands just under a whole frame.
+                 {2, 44100, 30870}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.channels << " channels at " << c.rate);
         const std::vector<std::int16_t> decoded = WriteTone("t.ogg", c.frames, c.channels, c.rate);
@@ -105,9 +110,9 @@ TEST_F(OggSoundDataTest, RefusesWhatIsNotOggVorbis) {
     }
 }
 
-TEST_F(OggSoundDataTest, LengthThatIsNotWholeFramesStillEnds) {
-    // A frame count whose seconds × byte rate truncates to less than its bytes: the stated
-    // length then ends inside a frame, which vorbisfile can never fill.
+TEST_F(OggSoundDataTest, LengthHoldsEveryFrameWhereThePlayTimeFallsShort) {
+    // A frame count whose seconds × byte rate truncates to less than its bytes: the length still
+    // holds the last frame, whole and streamed.
     const long rate = 44100;
     std::size_t frames = 0;
     for (std::size_t s = 4410; s < 8820 && frames == 0; ++s) {
@@ -122,8 +127,7 @@ TEST_F(OggSoundDataTest, LengthThatIsNotWholeFramesStillEnds) {
     OggSoundData whole;
     whole.SetBufferTarget(&ring_);
     ASSERT_EQ(whole.Load("odd.ogg"), 0);
-    EXPECT_EQ(whole.DataLength() % 4, 0u);
-    EXPECT_EQ(whole.DataLength(), (frames - 1) * 4);
+    EXPECT_EQ(whole.DataLength(), frames * 4);
 
     OggSoundData stream;
     OpenStreaming(stream, "odd.ogg");
@@ -137,7 +141,7 @@ TEST_F(OggSoundDataTest, LengthThatIsNotWholeFramesStillEnds) {
             break;
         }
     }
-    EXPECT_EQ(total, stream.DataLength());
+    EXPECT_EQ(total, frames * 4);
     EXPECT_EQ(std::memcmp(buffer.data(), decoded.data(), total), 0);
 }
 

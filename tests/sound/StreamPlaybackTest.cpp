@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform_sound/RiffFixtures.h"
+#include "sound/OggEncoder.h"
 #include "sound/SoundBufferTable.h"
 #include "sound/SoundTestSupport.h"
 #include "sound/StreamSoundBuffer.h"
@@ -61,6 +62,23 @@ TEST_F(StreamPlaybackTest, ShortLoopRepeatsWithoutAGap) {
     music.PlayLoop();
     for (int i = 0; i < 40; ++i) {
         Step(kMixRate / 10 + 7, music);  // steps that do not divide the sound
+    }
+    ExpectRepeated(source);
+    music.Stop();
+}
+
+TEST_F(StreamPlaybackTest, LoopingOggRepeatsEveryFrame) {
+    // 4007 frames: a play time that, times the byte rate, lands just under the last frame.
+    const std::vector<std::uint8_t> file =
+        fixtures::EncodeOgg(fixtures::Tone(4007, 2, kMixRate), 2, kMixRate);
+    const std::vector<std::int16_t> source = fixtures::DecodeOgg(file);
+    ASSERT_EQ(source.size(), 2u * 4007);
+    WriteFile("m.ogg", file);
+    StreamSoundBuffer music;
+    ASSERT_EQ(music.Load("m.ogg", 1), 0);
+    music.PlayLoop();
+    for (int i = 0; i < 40; ++i) {
+        Step(kMixRate / 10 + 7, music);
     }
     ExpectRepeated(source);
     music.Stop();

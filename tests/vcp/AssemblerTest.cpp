@@ -9,6 +9,7 @@
 #include "Assembler.h"
 #include "CodeFileImage.h"
 #include "CommandLine.h"
+#include "GameCommands.h"
 #include "app/ByteReader.h"
 #include "support/SjisLiteral.h"
 #include "support/TempProgramFolder.h"
@@ -156,6 +157,44 @@ TEST(Assembler, GameCommandsTakePlainWords) {
     EXPECT_NE(wrong.errors[0].message.find("3 operands"), std::string::npos);
     // Without the table the command is unknown.
     EXPECT_FALSE(vcpasm::Assemble("show 1, 2, 3\n").Ok());
+}
+
+TEST(Assembler, SceneAndMessageScriptsEachKnowTheirOwnGameCommands) {
+    struct Case {
+        const vcpasm::MnemonicTable* table;
+        const char* name;
+        std::uint32_t opcode;  // 0: unknown in that table
+        int operands;
+    };
+    const vcpasm::MnemonicTable* scene = &vcpasm::SceneMnemonics();
+    const vcpasm::MnemonicTable* message = &vcpasm::MessageMnemonics();
+    const Case cases[] = {
+        {scene, "skipstring", 52, 1},   {scene, "cancel", 60, 1},
+        {scene, "openwindow", 69, 3},   {scene, "callscript", 71, 2},
+        {scene, "sysvars", 75, 2},      {scene, "planetext", 88, 7},
+        {scene, "savememory", 92, 2},   {scene, "bindvar", 101, 3},
+        {scene, "tintfade", 115, 3},    {scene, "partpop", 117, 0},
+        {scene, "loadcuts", 125, 2},    {scene, "mov", kVCPMov, 2},
+        {scene, "jumpfile", 0, 0},      {message, "jumpfile", 52, 1},
+        {message, "returnfile", 54, 0}, {message, "callfilepop", 56, 0},
+        {message, "ret", 1, 0},         {message, "cancel", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const vcpasm::Mnemonic* found = c.table->Find(c.name);
+        if (c.opcode == 0) {
+            EXPECT_EQ(found, nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(found, nullptr) << c.name;
+        EXPECT_EQ(found->opcode, c.opcode) << c.name;
+        EXPECT_EQ(found->operandCount, c.operands) << c.name;
+    }
+    vcpasm::AssemblyOptions options;
+    options.mnemonics = scene;
+    const vcpasm::Assembly assembly =
+        vcpasm::Assemble("here: openwindow \"m.bin\", 1, 2\ncallscript \"c.bin\", here\n", options);
+    ASSERT_TRUE(assembly.Ok()) << assembly.ErrorText();
+    EXPECT_EQ(assembly.code, (Words{69, 0, 1, 2, 71, 1, 0}));
 }
 
 struct ErrorCase {

@@ -1,5 +1,5 @@
 // vcpasm: assembles a script source file into a code file.
-//   vcpasm [--key N] -o output.bin source.vcs
+//   vcpasm [--key N] [--commands scene|message] -o output.bin source.vcs
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -8,13 +8,16 @@
 
 #include "Assembler.h"
 #include "CommandLine.h"
+#include "GameCommands.h"
 
 namespace {
 
 int Usage() {
-    std::cerr << "usage: vcpasm [--key N] -o output source\n"
-                 "  --key N  string key of the code file (default "
-              << static_cast<int>(settings::kScriptStringKey) << ")\n";
+    std::cerr << "usage: vcpasm [--key N] [--commands scene|message] -o output source\n"
+                 "  --key N     string key of the code file (default "
+              << static_cast<int>(settings::kScriptStringKey)
+              << ")\n"
+                 "  --commands  also the game commands of scene or of message scripts\n";
     return 2;
 }
 
@@ -37,6 +40,13 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.stringKey = static_cast<std::uint8_t>(key);
+        } else if (argument == "--commands" && i + 1 < argc) {
+            const std::string kind = argv[++i];
+            if (kind != "scene" && kind != "message") {
+                return Usage();
+            }
+            options.mnemonics =
+                kind == "scene" ? &vcpasm::SceneMnemonics() : &vcpasm::MessageMnemonics();
         } else if (input.empty() && !argument.empty() && argument[0] != '-') {
             input = argument;
         } else {

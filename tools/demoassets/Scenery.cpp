@@ -1,10 +1,25 @@
 #include <cmath>
 #include <cstdint>
+#include <string>
 
+#include "demoassets/Lettering.h"
 #include "demoassets/Pictures.h"
 
 namespace demoassets {
 namespace {
+
+std::string Utf8(const char8_t* text) {
+    return reinterpret_cast<const char*>(text);
+}
+
+// Centred lettering with a soft dark shadow behind it.
+void Title(Canvas& c, int centreX, int y, int height, const std::string& text, Rgba colour) {
+    const int x = centreX - LetteringWidth(height, text) / 2;
+    for (int d = 4; d >= 1; --d) {
+        Letter(c, x + d, y + d, height, text, {10, 6, 30, static_cast<std::uint8_t>(50 + 20 * d)});
+    }
+    Letter(c, x, y, height, text, colour);
+}
 
 // A fixed sequence, so every build paints the same stars and windows.
 class Sequence {
@@ -46,6 +61,8 @@ Canvas PaintTitleBackground() {
     Hills(c, 360, 40, 90, 0.3, {40, 30, 70, 255});
     Hills(c, 410, 30, 60, 1.7, {24, 18, 44, 255});
     c.FillRect(0, 440, 640, 40, {14, 10, 28, 255});
+    Title(c, 230, 96, 80, Utf8(u8"ホロメキ"), {246, 238, 255, 255});
+    Title(c, 230, 190, 28, Utf8(u8"体験版"), {214, 200, 246, 255});
     return c;
 }
 

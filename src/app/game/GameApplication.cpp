@@ -1,6 +1,7 @@
 #include "app/game/GameApplication.h"
 
 #include <cstdint>
+#include <new>
 
 #include "app/ApplicationInfo.h"
 #include "app/FatalError.h"
@@ -19,6 +20,13 @@
 #include "platform/WindowHandle.h"
 #include "save/ConfigFile.h"
 #include "save/MemorySlotTable.h"
+#include "save/SaveSlot.h"
+#include "save/SummaryFields.h"
+#include "scene/AVGVCPManager.h"
+#include "scene/NovelFileMgrInfo.h"
+#include "scene/ScriptTables.h"
+#include "scene/ScriptVariables.h"
+#include "scene/SystemTask.h"
 #include "scene/TaskList.h"
 #include "shift_jis_texts.h"
 #include "sound/SoundManager.h"
@@ -79,10 +87,13 @@ void GameApplication::Init() {
         return;
     }
 
-    // 10. The system task as the first root: the scene layer, not built yet. Its allocation
-    //     failure raises
-    //     "アプリケーションベースの生成に失敗しました。\n別のアプリを実行している場合、
-    //     それを停止させてください。" with 0 and ends the hook.
+    // 10. The system task as the first root.
+    SystemTask* system = new (std::nothrow) SystemTask(nullptr);
+    if (system == nullptr) {
+        RaiseFatalError(sjis::kSystemTaskFailed, 0);
+        return;
+    }
+    system->AttachAsRootFirst();
 
     // 11. The screen's projection.
     SetupOrtho(640.0f, 480.0f, 1.0f, 2.0f);
@@ -111,9 +122,17 @@ void GameApplication::Init() {
         sound->CreateChannels();
     }
 
-    // 18. 512 game variables: the scene layer, not built yet.
+    // 18. 512 game variables. Each set's message-script state owns its set's variables; the
+    //     save summaries read variables by kind and number.
+    SetNovelVariableCount(512);
+    for (int set = 0; set < 2; ++set) {
+        InstallSavedSet(set, &NovelFileMgrInfoOfSet(set), nullptr);
+    }
+    SetSummaryVariableLookup(&VarPtr);
 
-    // 19. The settings; a missing or unreadable "cfg.cfg" leaves the defaults.
+    // 19. The settings; a missing or unreadable "cfg.cfg" leaves the defaults. Binding the sets
+    //     registers their installed blocks.
+    InstallSceneStates();
     LoadConfig();
 
     // 20. Ten in-memory save slots.
@@ -153,7 +172,9 @@ void GameApplication::Exit() {
     // 3. and 4. The settings are written and released.
     SaveConfig("cfg.cfg");
     ReleaseConfig();
-    // 5. The script tables: the scene layer, not built yet.
+    ReleaseNovelFileMgrInfos();
+    // 5. The script tables.
+    ClearScriptTables();
 
     // 6. Timer period restored, the instance guard released.
     Application::Exit();

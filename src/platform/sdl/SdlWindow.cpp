@@ -6,8 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "platform/Platform.h"
 #include "platform/Text.h"
 #include "platform/sdl/SdlBackendRegistry.h"
+#include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlVirtualKeys.h"
 
 namespace platform::sdl {
@@ -162,6 +164,11 @@ void SdlWindow::HostPump(bool wait) {
 void SdlWindow::HostMessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
                                std::uint32_t type) {
     if (!hasVideo_ || IsInvisibleDriver()) {
+        return;
+    }
+    // A quit signal ends the box as it ends the game; it stays counted for the loop.
+    const auto signalled = [] { return g_quitSignals.load(std::memory_order_relaxed) > 0; };
+    if (ShowGlyphMessageBox(text, caption, Current().glyphs, SdlWindowOf(owner), signalled)) {
         return;
     }
     const Uint32 flags =

@@ -1,8 +1,10 @@
 // The window facility on SDL2: each window is an SDL window of the same client size; SDL
 // events become messages (close button -> the close command, minimise and restore -> kWmSize,
 // focus -> kWmActivateApp, key down -> kWmKeyDown with a virtual-key code, or kWmSysKeyDown
-// while Alt is held), and SIGINT and SIGTERM post kWmQuitRequest to the main window. Without a
-// display (or with SDL's dummy video driver) the message box goes to standard error only.
+// while Alt is held), and SIGINT and SIGTERM post kWmQuitRequest to the main window. The
+// message box is a window drawn with the installed glyph source's fonts (SDL's own box when
+// there is none), which a quit signal also closes. Without a display (or with SDL's dummy video
+// driver) the message box goes to standard error only.
 #pragma once
 
 #include <SDL.h>

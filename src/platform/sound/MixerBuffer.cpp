@@ -28,19 +28,17 @@ float GainOf(std::int32_t volume) {
 
 MixerBuffer::MixerBuffer(SoundMixer& mixer, const WaveFormat& format,
                          std::unique_ptr<std::uint8_t[]> data, std::uint32_t bytes,
-                         SDL_AudioStream* converter, SoundFaults* faults)
+                         std::unique_ptr<RateConverter> converter, SoundFaults* faults)
     : mixer_(mixer),
       format_(format),
       data_(std::move(data)),
       size_(bytes),
-      converter_(converter),
+      converter_(std::move(converter)),
       faults_(faults),
       periodBytes_(PeriodBytes(format)),
       period_(periodBytes_) {}
 
-MixerBuffer::~MixerBuffer() {
-    SDL_FreeAudioStream(converter_);
-}
+MixerBuffer::~MixerBuffer() = default;
 
 void MixerBuffer::Release() {
     mixer_.Remove(this);
@@ -107,7 +105,7 @@ SoundResult MixerBuffer::Stop() {
     std::lock_guard guard(mixer_.mutex_);
     playing_ = false;
     // What the mixer took but has not yet sounded is dropped: a stop is heard at once.
-    SDL_AudioStreamClear(converter_);
+    converter_->Clear();
     writeCursor_ = playCursor_;
     return kDsOk;
 }
@@ -117,7 +115,7 @@ SoundResult MixerBuffer::SetCurrentPosition(std::uint32_t position) {
     if (position >= size_) {
         return kDsErrInvalidParam;
     }
-    SDL_AudioStreamClear(converter_);
+    converter_->Clear();
     playCursor_ = position;
     writeCursor_ = position;
     return kDsOk;
@@ -180,15 +178,13 @@ void MixerBuffer::TakePeriod() {
         copied += run;
         position = (position + run) % size_;
     }
-    if (count > 0) {
-        SDL_AudioStreamPut(converter_, period_.data(), static_cast<int>(count));
-    }
+    converter_->Put(period_.data(), count / format_.blockAlign);
     playCursor_ = writeCursor_;
     writeCursor_ = position;
     if (!looping_ && (count == 0 || size_ - (playCursor_ + count) < format_.blockAlign)) {
         // The end of a one-shot sound: what was taken still sounds, the cursors go home.
         playing_ = false;
-        SDL_AudioStreamFlush(converter_);
+        converter_->Flush();
         playCursor_ = 0;
         writeCursor_ = 0;
     }
@@ -196,17 +192,11 @@ void MixerBuffer::TakePeriod() {
 
 void MixerBuffer::MixInto(std::int32_t* sum, std::size_t frames,
                           std::vector<std::int16_t>& converted) {
-    const int wanted = static_cast<int>(frames * 2 * sizeof(std::int16_t));
-    while (playing_ && SDL_AudioStreamAvailable(converter_) < wanted) {
+    while (playing_ && converter_->Available() < frames) {
         TakePeriod();
     }
-    const int available = std::min(SDL_AudioStreamAvailable(converter_), wanted);
-    if (available <= 0) {
-        return;
-    }
     converted.resize(frames * 2);
-    const int got = SDL_AudioStreamGet(converter_, converted.data(), available);
-    const std::size_t samples = got > 0 ? static_cast<std::size_t>(got) / sizeof(std::int16_t) : 0;
+    const std::size_t samples = converter_->Take(converted.data(), frames) * 2;
     if (gain_ == 1.0f) {
         for (std::size_t i = 0; i < samples; ++i) {
             sum[i] += converted[i];

@@ -2,12 +2,11 @@
 // region is a staging copy that the caller writes without that mutex and Unlock copies back.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/sound/RateConverter.h"
 #include "platform/sound/SoundDevice.h"
 
 namespace platform {
@@ -19,7 +18,7 @@ class MixerBuffer final : public DirectSoundBuffer {
 public:
     // Takes the converter and the buffer's bytes, already filled with silence.
     MixerBuffer(SoundMixer& mixer, const WaveFormat& format, std::unique_ptr<std::uint8_t[]> data,
-                std::uint32_t bytes, SDL_AudioStream* converter, SoundFaults* faults);
+                std::uint32_t bytes, std::unique_ptr<RateConverter> converter, SoundFaults* faults);
 
     SoundResult Lock(std::uint32_t offset, std::uint32_t bytes, void** region,
                      std::uint32_t* regionBytes, std::uint32_t flags) override;
@@ -46,7 +45,7 @@ private:
     const WaveFormat format_;
     std::unique_ptr<std::uint8_t[]> data_;
     const std::uint32_t size_;
-    SDL_AudioStream* converter_;
+    const std::unique_ptr<RateConverter> converter_;
     SoundFaults* faults_;
     const std::uint32_t periodBytes_;
     std::vector<std::uint8_t> period_;

@@ -29,23 +29,15 @@ SoundMixer::~SoundMixer() {
 
 MixerBuffer* SoundMixer::CreateBuffer(const WaveFormat& format, std::uint32_t bytes,
                                       SoundFaults* faults) {
-    const bool eightBit = format.bitsPerSample == 8;
-    SDL_AudioStream* converter = SDL_NewAudioStream(
-        eightBit ? AUDIO_U8 : AUDIO_S16LSB, format.channels, static_cast<int>(format.samplesPerSec),
-        AUDIO_S16SYS, 2, static_cast<int>(outputRate_));
-    if (converter == nullptr) {
-        return nullptr;
-    }
+    std::unique_ptr<RateConverter> converter = RateConverter::Create(format, outputRate_);
     std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[bytes]);
-    if (!data) {
-        SDL_FreeAudioStream(converter);
+    if (!converter || !data) {
         return nullptr;
     }
-    std::memset(data.get(), eightBit ? 0x80 : 0, bytes);
-    auto* buffer =
-        new (std::nothrow) MixerBuffer(*this, format, std::move(data), bytes, converter, faults);
+    std::memset(data.get(), format.bitsPerSample == 8 ? 0x80 : 0, bytes);
+    auto* buffer = new (std::nothrow)
+        MixerBuffer(*this, format, std::move(data), bytes, std::move(converter), faults);
     if (buffer == nullptr) {
-        SDL_FreeAudioStream(converter);
         return nullptr;
     }
     std::lock_guard guard(mutex_);

@@ -78,8 +78,8 @@ bool VorbisFile::Info(int& channels, long& rate) {
     return true;
 }
 
-double VorbisFile::TimeTotal() {
-    return open_ ? ov_time_total(&state_->file, -1) : -1.0;
+std::int64_t VorbisFile::PcmTotal() {
+    return open_ ? ov_pcm_total(&state_->file, -1) : OV_EINVAL;
 }
 
 long VorbisFile::Read(char* destination, int length) {

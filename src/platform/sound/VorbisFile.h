@@ -34,8 +34,9 @@ public:
 
     // ov_info of the whole stream: false when nothing is open.
     bool Info(int& channels, long& rate);
-    // ov_time_total of the whole stream, in seconds; negative when nothing is open.
-    double TimeTotal();
+    // ov_pcm_total of the whole stream: its exact length in frames; negative when nothing is
+    // open or the length is unknown.
+    std::int64_t PcmTotal();
     // ov_read as 16-bit signed little-endian: bytes written, 0 at the end, negative for
     // damaged data.
     long Read(char* destination, int length);

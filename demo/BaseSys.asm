@@ -1,0 +1,36 @@
+; The demo's first scene script: it sets the system variables, then pulses a blue tint over
+; the screen for ever.
+start:
+        sysvars 54, system_variables
+        tintcolour 0, 24, 48, 120
+        tintvalue 0, 0
+pulse:
+        tintfade 0, 200, 90         ; up to 200 in 90 frames
+        result 7
+        .word 0
+        waitcount 30
+        result 10
+        .word 0
+        tintfade 0, 60, 90
+        result 7
+        .word 0
+        jmp pulse
+
+system_variables:
+        .word 20                                        ; 0 save entries
+        .word 0xFF, 0xFF, 0xFF, 0xC0, 0, 0, 0, 0x80     ; 1-12 window colours
+        .word 0xFF, 0xFF, 0xFF, 0xFF
+        .word 0xFF, 0xFF, 0xFF                          ; 13-15 choice text colour
+        .word 40, 360, 560, 100                         ; 16-19 message text plane
+        .word 40, 330, 200, 24                          ; 20-23 speaker-name plane
+        .word 60, 120, 260, 40                          ; 24-27 choice planes
+        .word 26, 2                                     ; 28-29 line width, hanging
+        .word 22, 20, 20                                ; 30-32 font heights
+        .word 2, 0, 2, 1                                ; 33-36 choice boxes
+        .word 60, 120, 0, 48, 520, 40                   ; 37-42 choice menu
+        .word 0, 600, 0, 440                            ; 43-46 choice menu bounds
+        .word 0                                         ; 47 skip-unread setting
+        .word 10, 10, 10                                ; 48-50 volume scales
+        .word 120                                       ; 51 auto-mode frames
+        .word ".ogg"                                    ; 52 voice extension
+        .word 0                                         ; 53 waiting-flag variable

@@ -1,0 +1,27 @@
+#include "scene/SceneCommands.h"
+
+#include "scene/SceneCommandFamilies.h"
+
+void SceneCommandTable::Set(std::uint32_t word, SceneCommand command) {
+    if (word >= kFirstSceneCommand && word <= kLastSceneCommand) {
+        commands_[word - kFirstSceneCommand] = command;
+    }
+}
+
+SceneCommand SceneCommandTable::Find(std::uint32_t word) const {
+    return word >= kFirstSceneCommand && word <= kLastSceneCommand
+               ? commands_[word - kFirstSceneCommand]
+               : nullptr;
+}
+
+const SceneCommandTable& SceneCommands() {
+    static const SceneCommandTable table = [] {
+        SceneCommandTable commands;
+        AddFlowCommands(commands);
+        AddSystemCommands(commands);
+        AddSaveCommands(commands);
+        AddScreenCommands(commands);
+        return commands;
+    }();
+    return table;
+}

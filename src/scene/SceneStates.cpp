@@ -1,0 +1,23 @@
+#include "save/SaveSlot.h"
+#include "scene/AVGVCPManager.h"
+
+std::array<AVGVCPManager, 2>& AVGVCPManagers() {
+    static std::array<AVGVCPManager, 2> managers;
+    return managers;
+}
+
+AVGVCPManager& CurrentAVGVCPManager() {
+    return AVGVCPManagers()[static_cast<std::size_t>(CurrentSlotIndex())];
+}
+
+void InstallSceneStates() {
+    for (int i = 0; i < 2; ++i) {
+        InstallSceneState(i, &AVGVCPManagers()[static_cast<std::size_t>(i)]);
+    }
+}
+
+void ResetSceneStates() {
+    for (AVGVCPManager& manager : AVGVCPManagers()) {
+        manager.Reset();
+    }
+}
