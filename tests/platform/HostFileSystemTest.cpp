@@ -175,7 +175,8 @@ TEST_F(HostFileSystemTest, WriteRemovesTheTemporariesOfInterruptedWrites) {
     folder_.MakeHostFolder(".save_000.sav.folder");
     folder_.WriteHostFile("SAVE_000.SAV", "old");
     const std::vector<std::uint8_t> data = Bytes("new");
-    ASSERT_TRUE(Files().WriteFileAtomic("C:\\GAME\\save_000.sav", data.data(), data.size()));
+    ASSERT_EQ(Files().WriteFileAtomic("C:\\GAME\\save_000.sav", data.data(), data.size()),
+              platform::WriteResult::kWritten);
     std::vector<std::string> expected = kept;
     expected.push_back(".save_000.sav.folder");
     expected.push_back("SAVE_000.SAV");
