@@ -11,6 +11,8 @@ namespace {
 
 using namespace platform;
 
+constexpr std::uint64_t kMostTexturePixels = 1024 * 1024;
+
 // One device for the whole run.
 IDirect3DDevice8* Device() {
     static HeadlessGraphics graphics;
@@ -42,6 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto length = static_cast<std::uint32_t>(input.size());
     D3DXIMAGE_INFO info;
     const bool known = D3DXGetImageInfoFromFileInMemory(input.data(), length, &info) == D3D_OK;
+    // A few hundred bytes of run-length or deflated data may stand for the largest image: it is
+    // decoded above, but converted into textures (three times the texels of its power-of-two
+    // surface) only while it is small enough to keep each input quick under the sanitizers.
+    if (known && std::uint64_t{info.Width} * info.Height > kMostTexturePixels) {
+        return 0;
+    }
     IDirect3DTexture8* texture = nullptr;
     for (D3DFORMAT format : {D3DFMT_A8R8G8B8, D3DFMT_R5G6B5, D3DFMT_A1R5G5B5}) {
         if (D3DXCreateTextureFromFileInMemoryEx(Device(), input.data(), length, 0, 0, 1, 0, format,
