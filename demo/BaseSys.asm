@@ -1,20 +1,33 @@
-; The demo's first scene script: it sets the system variables, then pulses a blue tint over
-; the screen for ever.
+; The demo's first scene script: it sets the system variables and the cursor, starts the
+; music, fades the title picture in, then cross-fades between the title and the room at every
+; left click.
 start:
         sysvars 54, system_variables
-        tintcolour 0, 24, 48, 120
-        tintvalue 0, 0
-pulse:
-        tintfade 0, 200, 90         ; up to 200 in 90 frames
-        result 7
+        loadbgm "bgm_main.ogg"
+        playbgm
+        loadtexture "cursor.png", 2
+        loadcuts "cursor.cut", 2
+        cursor 0, 2, 0
+        loadoverlay 0, "bg_title.png"
+        loadoverlay 1, "bg_room.png"
+        overlayimage 0
+        overlayalpha 0
+        overlayon
+        overlayfade 255, 60         ; in from black over a second
+        result 6
         .word 0
-        waitcount 30
-        result 10
+show:
+        result 9                    ; a left click
         .word 0
-        tintfade 0, 60, 90
-        result 7
+        crossfade 1, 45
+        result 6
         .word 0
-        jmp pulse
+        result 9
+        .word 0
+        crossfade 0, 45
+        result 6
+        .word 0
+        jmp show
 
 system_variables:
         .word 20                                        ; 0 save entries

@@ -1,15 +1,17 @@
 // Writes the seed corpus of every fuzz target, each into <output>/<target>/, with the
-// project's own writers: the packer, the assembler, the block-file writer, the test image,
+// project's own writers: the packer, the two assemblers, the block-file writer, the test image,
 // RIFF and Ogg writers.
-//   fuzz_seeds <output folder>
+//   fuzz_seeds <output folder> <folder of vertex-shader sources>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Assembler.h"
+#include "ShaderAssembler.h"
 #include "app/ByteWriter.h"
 #include "archive/LzssCodec.h"
 #include "packer/ArchiveBuilder.h"
@@ -152,19 +154,22 @@ void ImageSeeds(Corpus& corpus) {
     corpus.Add("image", "dxt5.dds", WriteDdsBlocks(4, 4, "DXT5", Bytes(16, 0x5A)));
 }
 
-void VertexShaderSeeds(Corpus& corpus) {
-    auto words = [](std::initializer_list<std::uint32_t> tokens) {
-        ByteWriter w;
-        for (std::uint32_t t : tokens) {
-            w.U32(t);
+// The smallest program, and the demo's skinning shaders assembled from their sources.
+void VertexShaderSeeds(Corpus& corpus, const fs::path& shaderSources) {
+    ByteWriter smallest;
+    smallest.U32(0xFFFE0101u);
+    smallest.U32(0x0000FFFFu);
+    corpus.Add("vertex_shader", "smallest", smallest.Bytes());
+    std::error_code failure;
+    for (const auto& entry : fs::directory_iterator(shaderSources, failure)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string source((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+        const vsasm::ShaderAssembly shader = vsasm::AssembleShader(source);
+        if (shader.Ok()) {
+            corpus.Add("vertex_shader", entry.path().stem().string(), shader.Bytes());
         }
-        return w.Bytes();
-    };
-    corpus.Add("vertex_shader", "smallest", words({0xFFFE0101u, 0x0000FFFFu}));
-    // A comment token of two words, then mov oPos, v0.
-    corpus.Add("vertex_shader", "comment_mov",
-               words({0xFFFE0101u, 0x0002FFFEu, 0x11111111u, 0x22222222u, 0x00000001u, 0xC00F0000u,
-                      0x90E40000u, 0x0000FFFFu}));
+    }
 }
 
 void SoundSeeds(Corpus& corpus) {
@@ -195,8 +200,8 @@ void EnginePathSeeds(Corpus& corpus) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: fuzz_seeds <output folder>\n", stderr);
+    if (argc != 3) {
+        std::fputs("usage: fuzz_seeds <output folder> <folder of vertex-shader sources>\n", stderr);
         return 2;
     }
     Corpus corpus{fs::path(argv[1])};
@@ -205,7 +210,7 @@ int main(int argc, char** argv) {
     ScriptSeeds(corpus);
     BlockFileSeeds(corpus);
     ImageSeeds(corpus);
-    VertexShaderSeeds(corpus);
+    VertexShaderSeeds(corpus, fs::path(argv[2]));
     SoundSeeds(corpus);
     EnginePathSeeds(corpus);
     return corpus.Ok() ? 0 : 1;

@@ -147,7 +147,20 @@ void QuadItem::Draw() {
                                    platform::D3DFMT_INDEX16, vertices_, sizeof(WorldVertex));
 }
 
-void MeshItem::Draw() {
+void ApplyCullingAndLight(int cullFlag, int lightHandle) {
+    if (platform::IDirect3DDevice8* device = GetDevice()) {
+        device->SetRenderState(platform::D3DRS_CULLMODE,
+                               cullFlag == 1 ? platform::D3DCULL_CCW : platform::D3DCULL_NONE);
+    }
+    if (lightHandle == -1) {
+        DisableLighting();
+    } else {
+        EnableLighting();
+        SelectLight(lightHandle, 0);
+    }
+}
+
+void MeshStates::ApplyMeshStates(TransformItem& item) const {
     platform::IDirect3DDevice8* device = GetDevice();
     if (device == nullptr) {
         return;
@@ -160,15 +173,8 @@ void MeshItem::Draw() {
     } else if (shaderMode == 1) {
         device->SetVertexShader(shader);
     }
-    device->SetRenderState(platform::D3DRS_CULLMODE,
-                           cullFlag == 1 ? platform::D3DCULL_CCW : platform::D3DCULL_NONE);
-    if (lightHandle == -1) {
-        DisableLighting();
-    } else {
-        EnableLighting();
-        SelectLight(lightHandle, 0);
-    }
-    ApplyWorld();
+    ApplyCullingAndLight(cullFlag, lightHandle);
+    item.ApplyWorld();
     Transform& shared = GetSharedTransform();
     shared.World();
     if (shaderMode == 1) {
@@ -180,6 +186,14 @@ void MeshItem::Draw() {
     if (stageStates != nullptr) {
         ApplyTextureStageStates(0, stageStates, stageStateCount);
     }
+}
+
+void MeshItem::Draw() {
+    platform::IDirect3DDevice8* device = GetDevice();
+    if (device == nullptr) {
+        return;
+    }
+    ApplyMeshStates(*this);
     device->DrawIndexedPrimitiveUP(
         platform::D3DPT_TRIANGLELIST, 0, static_cast<std::uint32_t>(vertexCount),
         static_cast<std::uint32_t>(indexCount / 3), indexData, platform::D3DFMT_INDEX16, vertexData,

@@ -122,8 +122,30 @@ private:
     int textureSlot_ = -1;
 };
 
+// What mesh and model items set before their triangles: the shader (by handle with its
+// constants, or a vertex format code), culling, lighting, the item's transform as the shared
+// transform's world matrix (the device's world transform in format-code mode; a shader takes its
+// matrices from its constants) and the render- and stage-state lists.
+struct MeshStates {
+    void ApplyMeshStates(TransformItem& item) const;
+
+    std::uint32_t shader = 0;  // a shader handle (mode 0) or a vertex format code (mode 1)
+    int shaderMode = 0;
+    int lightHandle = -1;
+    int cullFlag = 0;  // 1: counter-clockwise culling
+    const ShaderConstantRecord* shaderConstants = nullptr;
+    const RenderStatePair* renderStates = nullptr;
+    int renderStateCount = 0;
+    const RenderStatePair* stageStates = nullptr;
+    int stageStateCount = 0;
+};
+
+// CULLMODE CCW for cull flag 1, else NONE; lighting off for light -1, else on with the light in
+// device slot 0.
+void ApplyCullingAndLight(int cullFlag, int lightHandle);
+
 // Kind 3: indexed triangles with their own shader, constants and state lists.
-struct MeshItem : public TransformItem {
+struct MeshItem : public TransformItem, MeshStates {
     // Shader, culling, light, the shared transform's world matrix (the device's world transform
     // in format-code mode; a shader takes its matrices from its constants), the state lists,
     // then the triangles from memory.
@@ -135,21 +157,14 @@ struct MeshItem : public TransformItem {
     int vertexCount = 0;
     int indexCount = 0;
     int vertexStride = 0;
-    std::uint32_t shader = 0;  // a shader handle (mode 0) or a vertex format code (mode 1)
-    int shaderMode = 0;
     int textureSlot = -1;
-    int lightHandle = -1;
-    int cullFlag = 0;  // 1: counter-clockwise culling
-    const ShaderConstantRecord* shaderConstants = nullptr;
-    const RenderStatePair* renderStates = nullptr;
-    int renderStateCount = 0;
-    const RenderStatePair* stageStates = nullptr;
-    int stageStateCount = 0;
 };
 
 // Kind 1: an animated model of the render list's model slot.
 struct AnimModelItem : public TransformItem {
-    void Draw() override {}
+    // States, culling, lighting and the shared transform's world (or billboard) matrix; the
+    // render list draws the model slot after it.
+    void Draw() override;
     void ComputeDepthKey() override { ComputeViewDepthKey(); }
 
     int modelIndex = 0;
@@ -164,22 +179,15 @@ struct AnimModelItem : public TransformItem {
 };
 
 // Kind 4: a model of the model slot drawn with its own shader and state lists.
-struct ModelItem : public TransformItem {
-    void Draw() override {}
+struct ModelItem : public TransformItem, MeshStates {
+    // The mesh states without triangles; the render list draws the model slot's object around
+    // them.
+    void Draw() override;
     void ComputeDepthKey() override { ComputeViewDepthKey(); }
 
     int modelIndex = 0;
     int cullOff = 0;  // 0: tested against the frustum
-    std::uint32_t shader = 0;
-    int shaderMode = 0;
     int textureSlot = -1;
-    int lightHandle = -1;
-    int cullFlag = 0;
-    const ShaderConstantRecord* shaderConstants = nullptr;
-    const RenderStatePair* renderStates = nullptr;
-    int renderStateCount = 0;
-    const RenderStatePair* stageStates = nullptr;
-    int stageStateCount = 0;
 };
 
 // The depth-key scale of the render list: keys run from 0 to 0x70000.

@@ -33,7 +33,7 @@ int RenderList::Init(int priority) {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         textureHandles_[slot] = -1;
     }
-    modelHandle_ = -1;
+    model_.objectHandle = -1;
     const int canvases = CreateSlotTexture(0, kCanvasSize, kCanvasSize) &
                          CreateSlotTexture(1, kCanvasSize, kCanvasSize);
     for (int surface = 0; surface < kSurfaceCount; ++surface) {

@@ -13,12 +13,22 @@
 #include "draw2d/SubmitQueue.h"
 #include "draw2d/TextSurface.h"
 #include "draw2d/TextureSlot.h"
+#include "model3d/Animation.h"
+#include "model3d/BoundingVolumes.h"
 
 // The view-space depths that 3D items' keys are scaled into; 0 until something sets them.
 struct DepthRange {
     float nearPlane = 0;
     float farPlane = 0;
     float range = 0;
+};
+
+// The one model the render list's 3D items draw: a 3D object, its bounding sphere and its
+// animation. Only model index 0, object handle 0 and animation index 0 (or -1) have storage.
+struct ModelSlot {
+    int objectHandle = -1;
+    BoundingSphere sphere;
+    Animation animation;
 };
 
 class RenderList : public RegisteredDrawable {
@@ -108,7 +118,10 @@ public:
     DepthBucket& Bucket(int bucket) { return buckets_[bucket]; }
     TextSurface& Surface(int surface) { return surfaces_[surface]; }
     const DepthRange& GetDepthRange() const { return depthRange_; }
-    int ModelHandle() const { return modelHandle_; }
+    int ModelHandle() const { return model_.objectHandle; }
+    ModelSlot& GetModelSlot() { return model_; }
+    AnimModelItem& AnimModel(int index) { return animModels_[index]; }
+    ModelItem& Model(int index) { return models_[index]; }
     int ScreenQuadsTaken() const { return screenQuadCount_; }
     ScreenQuadItem& ScreenQuad(int index) { return screenQuads_[index]; }
 
@@ -125,7 +138,11 @@ private:
 
     int textureHandles_[kSlotCount];
     TextureSlot slots_[kSlotCount];
-    int modelHandle_ = -1;
+    // Kinds 1 and 4 through the model slot.
+    void DrawAnimModel(AnimModelItem& item);
+    void DrawModel(ModelItem& item);
+
+    ModelSlot model_;
     DepthBucket buckets_[kBucketCount];
     DepthRange depthRange_;
     TextSurface surfaces_[kSurfaceCount];

@@ -184,9 +184,10 @@ void RenderList::DrawEntry(const QueuedItem& entry) {
             break;
         }
         case AnimModelItemKind:
+            DrawAnimModel(animModels_[entry.index]);
+            break;
         case ModelItemKind:
-            // Model items bind their own textures.
-            ItemOfEntry(entry).Draw();
+            DrawModel(models_[entry.index]);
             break;
         default:
             break;

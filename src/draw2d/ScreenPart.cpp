@@ -10,9 +10,8 @@ namespace {
 constexpr int kSpriteBucket = 0;
 constexpr float kFarthestKey = 1.0f;
 
-}  // namespace
-
-void ScreenPart::DrawSprite(int x, int y, int slot, int cut, int alpha, float z) {
+// width null: the cut's own.
+void DrawCutQuad(int x, int y, int slot, int cut, int alpha, float z, const float* width) {
     RenderList& list = GetRenderList();
     int ox = 0, oy = 0, w = 0, h = 0;
     if (list.GetCutOffset(slot, cut, &ox, &oy) == 0 || list.GetCutSize(slot, cut, &w, &h) == 0) {
@@ -28,8 +27,19 @@ void ScreenPart::DrawSprite(int x, int y, int slot, int cut, int alpha, float z)
     quad->PlaceSprite(slot, ex, ey, z);
     list.SetCutUVs(slot, cut, &quad->Vertices()[0].u, platform::kFvfScreenVertex);
     const std::uint32_t colour = (static_cast<std::uint32_t>(alpha) & 0xFF) << 24 | 0xFFFFFFu;
-    quad->SetCorners(ex, ey, ex + static_cast<float>(w), ey + static_cast<float>(h), z, colour);
+    const float right = ex + (width != nullptr ? *width : static_cast<float>(w));
+    quad->SetCorners(ex, ey, right, ey + static_cast<float>(h), z, colour);
     list.SubmitSprite(kSpriteBucket, index, z);
+}
+
+}  // namespace
+
+void ScreenPart::DrawSprite(int x, int y, int slot, int cut, int alpha, float z) {
+    DrawCutQuad(x, y, slot, cut, alpha, z, nullptr);
+}
+
+void ScreenPart::DrawSpriteWidth(int x, int y, int slot, int cut, int alpha, float z, float width) {
+    DrawCutQuad(x, y, slot, cut, alpha, z, &width);
 }
 
 void ScreenPart::DrawVertexSprite(const ScreenVertex* vertices, int slot, std::uint32_t colour,

@@ -1,5 +1,6 @@
 #include "input/MouseListener.h"
 
+#include <cstdint>
 #include <list>
 #include <vector>
 
@@ -7,7 +8,8 @@ namespace {
 
 struct ListenerNode {
     MouseListener* listener;
-    int priority;  // the priority the listener was placed by
+    int priority;        // the priority the listener was placed by
+    std::uint64_t mark;  // unique to this registration
 };
 using ListenerNodes = std::list<ListenerNode>;
 
@@ -39,6 +41,7 @@ struct ListenerIdPool {
 struct MouseListenerList {
     ListenerNodes nodes;
     ListenerIdPool ids;
+    std::uint64_t nextMark = 0;
 };
 
 MouseListenerList& Registry() {
@@ -92,7 +95,7 @@ void RegisterMouseListener(MouseListener* listener) {
         return;
     }
     listener->listenerId_ = Registry().ids.Take();
-    nodes.insert(PlaceFor(priority), {listener, priority});
+    nodes.insert(PlaceFor(priority), {listener, priority, Registry().nextMark++});
 }
 
 void UnregisterMouseListener(MouseListener* listener) {
@@ -109,13 +112,36 @@ void UnregisterMouseListener(MouseListener* listener) {
     listener->listenerId_ = -1;
 }
 
-int DispatchMouse(int x, int y) {
-    ListenerNodes& nodes = Registry().nodes;
-    for (ListenerNode& node : nodes) {
-        node.listener->ResetHit();
+namespace {
+
+// The listener still registered under the mark, or null.
+MouseListener* StillRegistered(std::uint64_t mark) {
+    for (const ListenerNode& node : Registry().nodes) {
+        if (node.mark == mark) {
+            return node.listener;
+        }
     }
-    for (ListenerNode& node : nodes) {
-        if (node.listener->OnMouse(x, y) == 1) {
+    return nullptr;
+}
+
+}  // namespace
+
+int DispatchMouse(int x, int y) {
+    // Listeners may register and unregister listeners, themselves included, while they are
+    // called: the walk goes over the list as it stood, skipping those gone meanwhile.
+    std::vector<std::uint64_t> marks;
+    marks.reserve(Registry().nodes.size());
+    for (const ListenerNode& node : Registry().nodes) {
+        marks.push_back(node.mark);
+    }
+    for (std::uint64_t mark : marks) {
+        if (MouseListener* listener = StillRegistered(mark)) {
+            listener->ResetHit();
+        }
+    }
+    for (std::uint64_t mark : marks) {
+        MouseListener* listener = StillRegistered(mark);
+        if (listener != nullptr && listener->OnMouse(x, y) == 1) {
             return 1;
         }
     }

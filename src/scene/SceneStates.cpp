@@ -1,5 +1,6 @@
 #include "save/SaveSlot.h"
 #include "scene/AVGVCPManager.h"
+#include "scene/NovelFileMgrInfo.h"
 
 std::array<AVGVCPManager, 2>& AVGVCPManagers() {
     static std::array<AVGVCPManager, 2> managers;
@@ -14,6 +15,7 @@ void InstallSceneStates() {
     for (int i = 0; i < 2; ++i) {
         InstallSceneState(i, &AVGVCPManagers()[static_cast<std::size_t>(i)]);
     }
+    SetNovelRecordsClearer([] { CurrentAVGVCPManager().ClearRecords(); });
 }
 
 void ResetSceneStates() {

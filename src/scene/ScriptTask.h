@@ -52,6 +52,9 @@ public:
     // word then yields as if one was read.
     static constexpr std::uint32_t kWordBudget = 1u << 20;
     static constexpr int kOverlayFirstSlot = 13;
+    // Overlay image n (0 to 2) is texture slot kOverlayFirstSlot + n.
+    static constexpr int kOverlayImageCount = 3;
+    static bool IsOverlayImage(int image) { return image >= 0 && image < kOverlayImageCount; }
 
     explicit ScriptTask(Task* owner);
     ~ScriptTask() override = default;
@@ -77,6 +80,9 @@ public:
     // first file of the current set's file stack.
     void OpenMessageWindow(const std::string& name, int windowFlags, int buttonMask);
 
+    // A menu part from the record at the byte address in this script's code, attached as the
+    // newest child at (x, y) relative to this task; nothing for a record that names no part.
+    void CreatePart(int id, int x, int y, std::uint32_t recordAddress);
     // Message 14 {id, command, a, b, c, d} to every task below; parts act on their id or -1.
     virtual void BroadcastPartCommand(int id, int command, int a, int b, int c, int d);
     // Message 10 {a, b, c, d, e} to the message window.

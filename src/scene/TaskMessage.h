@@ -43,6 +43,18 @@ struct ButtonCommandRecord {
     std::int32_t values[6];
 };
 
+// The commands of message 14.
+enum PartCommand : std::int32_t {
+    kPartCommandClose = 0,
+    kPartCommandShow = 1,
+    kPartCommandHide = 2,
+    kPartCommandEnable = 3,
+    kPartCommandDisable = 4,
+    kPartCommandPush = 5,  // visible and enabled onto the part's stack, then both 0
+    kPartCommandPop = 6,
+    kPartCommandOffset = 7,  // the drawing offset := (a, b)
+};
+
 struct PartCommandRecord {
     std::int32_t id;  // -1 for every part
     std::int32_t command;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "Assembler.h"
 #include "GameCommands.h"
@@ -11,6 +12,8 @@
 #include "app/FatalError.h"
 #include "app/HeadlessWindowPlatform.h"
 #include "engine_settings.h"
+#include "model3d/Object3D.h"
+#include "model3d/SkinShaders.h"
 #include "packer/ArchiveBuilder.h"
 #include "save/BlockFile.h"
 #include "save/BlockFileKey.h"
@@ -70,6 +73,17 @@ TEST_F(GameApplicationTest, PresentsBlackFramesAtSixtyPerSecond) {
     const std::vector<std::uint32_t>& frame = graphics.LastFrame();
     EXPECT_TRUE(std::all_of(frame.begin(), frame.end(),
                             [](std::uint32_t pixel) { return pixel == 0xFF000000u; }));
+}
+
+TEST_F(GameApplicationTest, StartUpLoadsTheEightSkinningShadersOfTheDemoArchive) {
+    std::filesystem::copy_file(ENGINE_DEMO_ARCHIVE, platform_.Folder().HostPath("demo.adf"));
+    ResetModel3D();
+    Windows().Schedule(100, HeadlessWindow::kFirstLiveWindow, platform::kWmQuitRequest);
+    EXPECT_EQ(WinMain(kModule), 0);
+    for (int i = 0; i < kSkinShaderCount; ++i) {
+        EXPECT_NE(SkinShaders[i], -1) << kSkinShaderFiles[i];
+    }
+    ResetModel3D();
 }
 
 TEST_F(GameApplicationTest, SecondInstanceExitsWithZeroAndNoWindow) {

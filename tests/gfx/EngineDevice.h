@@ -16,6 +16,7 @@
 #include "gfx/Device.h"
 #include "gfx/Texture.h"
 #include "model3d/Camera.h"
+#include "model3d/Object3D.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
 #include "platform/graphics/HeadlessGraphics.h"
@@ -39,6 +40,10 @@ inline void ResetRenderList() {
         list.ClearSurface(surface);
     }
     list.Update();
+    ModelSlot& model = list.GetModelSlot();
+    model.objectHandle = -1;
+    model.sphere = BoundingSphere();
+    model.animation.Release();
 }
 
 class EngineDevice {
@@ -61,6 +66,7 @@ public:
         ClearDrawList();
         ResetLayerStack();
         DeleteAllCameras();
+        ResetModel3D();
         platform::Install(previous_);
     }
 

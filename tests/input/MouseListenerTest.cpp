@@ -159,6 +159,44 @@ TEST_F(MouseListenerTest, RegisteringAgainKeepsOneNodeAndFollowsANewPriority) {
     EXPECT_EQ(Offers(), (Names{"other"}));
 }
 
+// A listener that, when offered the mouse, deletes others, registers a new one behind it or
+// unregisters itself: the walk goes on over the listeners as they stood, skipping the gone.
+TEST_F(MouseListenerTest, ListenersChangingTheRegistryDuringTheOfferAreSkippedOrWaitForNext) {
+    struct Meddler : Listener {
+        using Listener::Listener;
+        int OnMouse(int x, int y) override {
+            Listener::OnMouse(x, y);
+            for (auto* victim : victims) {
+                victim->reset();
+            }
+            if (newcomer != nullptr) {
+                RegisterMouseListener(newcomer);
+            }
+            if (leaves) {
+                UnregisterMouseListener(this);
+            }
+            return 0;
+        }
+        std::vector<std::unique_ptr<Listener>*> victims;
+        Listener* newcomer = nullptr;
+        bool leaves = false;
+    };
+    Meddler meddler("meddler", 9);
+    auto second = std::make_unique<Listener>("second", 5);
+    auto third = std::make_unique<Listener>("third", 5);
+    Listener last("last", 1);
+    Listener newcomer("newcomer", 3);
+    meddler.victims = {&second, &third};
+    meddler.newcomer = &newcomer;
+    meddler.leaves = true;
+    for (Listener* l : {static_cast<Listener*>(&meddler), second.get(), third.get(), &last}) {
+        RegisterMouseListener(l);
+    }
+    EXPECT_EQ(Offers(), (Names{"meddler", "last"}));
+    EXPECT_EQ(MouseListenerCount(), 2);
+    EXPECT_EQ(Offers(), (Names{"newcomer", "last"}));
+}
+
 // The frame's poll ends by offering the mouse at the frame's position.
 TEST_F(InputFixture, UpdateInputOffersTheMouseAtTheFramePosition) {
     Listener listener("listener", 0);

@@ -50,6 +50,14 @@ protected:
                   D3D_OK);
     }
 
+    // The default device, cleared to opaque black with depth 1, inside a scene.
+    void BeginBlackScene() {
+        CreateDevice();
+        ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1, 0),
+                  D3D_OK);
+        ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    }
+
     // A quad in the engine's corner order (top-left, top-right, bottom-left, bottom-right).
     static std::vector<ScreenVertex> Quad(float left, float top, float right, float bottom,
                                           std::uint32_t colour, float u0 = 0, float v0 = 0,

@@ -352,10 +352,12 @@ TEST_F(DeviceTest, BoundTextureLivesUntilUnboundAndResourcesOutliveTheDevice) {
     EXPECT_EQ(kept->Release(), 0u);
 }
 
-TEST_F(DeviceTest, VertexShadersAreCheckedKeptAndNotRun) {
+TEST_F(DeviceTest, VertexShadersAreCheckedAndKept) {
     CreateDevice();
     const std::uint32_t declaration[] = {0x20000000u, 0x40020000u, D3DVSD_END};
-    const std::uint32_t function[] = {0xFFFE0101u, 0x00000001u, 0xC00F0000u, D3DVS_END};
+    // mov oPos, v0
+    const std::uint32_t function[] = {0xFFFE0101u, 0x00000001u, 0xC00F0000u, 0x90E40000u,
+                                      D3DVS_END};
     const std::uint32_t notShader[] = {0x12345678u, D3DVS_END};
     std::uint32_t first = 0, second = 0;
     ASSERT_EQ(device_->CreateVertexShader(declaration, function, &first, 0), D3D_OK);
@@ -371,13 +373,24 @@ TEST_F(DeviceTest, VertexShadersAreCheckedKeptAndNotRun) {
     EXPECT_EQ(device_->SetVertexShaderConstant(94, constants, 2), D3D_OK);
     EXPECT_EQ(device_->SetVertexShaderConstant(95, constants, 2), D3DERR_INVALIDCALL);
 
-    ASSERT_EQ(device_->SetVertexShader(first), D3D_OK);
+    // A declaration without a function is not drawn with; a stride below the declared vertex
+    // is refused.
+    std::uint32_t declarationOnly = 0;
+    ASSERT_EQ(device_->CreateVertexShader(declaration, nullptr, &declarationOnly, 0), D3D_OK);
     device_->BeginScene();
     const std::uint16_t indices[3] = {0, 1, 2};
     const float vertices[3 * 7] = {};
+    ASSERT_EQ(device_->SetVertexShader(declarationOnly), D3D_OK);
     EXPECT_EQ(device_->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 3, 1, indices, D3DFMT_INDEX16,
                                               vertices, 28),
               D3DERR_NOTAVAILABLE);
+    ASSERT_EQ(device_->SetVertexShader(first), D3D_OK);
+    EXPECT_EQ(device_->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 3, 1, indices, D3DFMT_INDEX16,
+                                              vertices, 8),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(device_->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 3, 1, indices, D3DFMT_INDEX16,
+                                              vertices, 12),
+              D3D_OK);
     device_->EndScene();
     EXPECT_EQ(device_->DeleteVertexShader(first), D3D_OK);
     EXPECT_EQ(device_->DeleteVertexShader(first), D3DERR_INVALIDCALL);

@@ -14,10 +14,7 @@ class RasterTest : public DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
-        CreateDevice();
-        ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1, 0),
-                  D3D_OK);
-        ASSERT_EQ(device_->BeginScene(), D3D_OK);
+        BeginBlackScene();
         UseQuadStates();
     }
 

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "SceneFixtures.h"
+#include "SceneStateFixtures.h"
 #include "scene/MapAttributes.h"
 
 namespace {

@@ -16,6 +16,14 @@ using scene_test::SceneFixture;
 
 int g_recordClears = 0;
 
+// Calls "b.bin"; once b returns, r1 := 11 and wait code 1.
+constexpr char kCallsB[] = R"(
+    callfile "b.bin"
+    mov r1, 11
+    result 1
+    .word 0
+)";
+
 class NovelFileStackTest : public SceneFixture {
 protected:
     void SetUp() override {
@@ -70,12 +78,7 @@ protected:
 };
 
 TEST_F(NovelFileStackTest, CallJumpAndReturnChangeTheDepthAndReadNamesFromTheCaller) {
-    WriteMessage("a.bin", R"(
-        callfile "b.bin"
-        mov r1, 11
-        result 1
-        .word 0
-    )");
+    WriteMessage("a.bin", kCallsB);
     WriteMessage("b.bin", R"(
         mov r0, 22
         result 2
@@ -105,12 +108,7 @@ TEST_F(NovelFileStackTest, CallJumpAndReturnChangeTheDepthAndReadNamesFromTheCal
 }
 
 TEST_F(NovelFileStackTest, ReturnPopsClearsTheRecordsAndAnEmptyStackHandlesEverything) {
-    WriteMessage("a.bin", R"(
-        callfile "b.bin"
-        mov r1, 11
-        result 1
-        .word 0
-    )");
+    WriteMessage("a.bin", kCallsB);
     WriteMessage("b.bin", "returnfile\n");
     info_.PushFile();
     info_.Top()->Open("a.bin");

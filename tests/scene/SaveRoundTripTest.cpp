@@ -13,6 +13,14 @@ namespace {
 
 using scene_test::SceneFixture;
 
+// Where a failed save or load jumps: r9 := 1, then idle.
+const std::string kFailed = R"(
+    failed:
+    mov r9, 1
+    result 5
+    .word 0
+)";
+
 class SaveRoundTripTest : public SceneFixture {
 protected:
     // The message script's stack: "a.bin" has called "b.bin", which stopped with a pushed value.
@@ -56,11 +64,7 @@ TEST_F(SaveRoundTripTest, AScriptLoadsBackItsVariablesAndFileStackFromAMemorySlo
             )" + c.load + R"( 0, failed
             result 8
             .word 0
-            failed:
-            mov r9, 1
-            result 5
-            .word 0
-        )");
+        )" + kFailed);
         Frames(5);
         SCOPED_TRACE(c.save);
         EXPECT_EQ(task.Machine().GetRegisterMain(9), 0u);
@@ -102,15 +106,9 @@ TEST_F(SaveRoundTripTest, SaveAndLoadCommandsJumpWhenTheyFail) {
     };
     for (const Case& c : cases) {
         const bool unbound = std::string(c.command) == "savememory" && c.number == 0;
-        ScriptTask& task = StartUnderSystem("mov global[0], " + std::to_string(c.number) + "\n" +
-                                            c.command + (unbound ? " 600" : " 0") + R"(, failed
-            result 5
-            .word 0
-            failed:
-            mov r9, 1
-            result 5
-            .word 0
-        )");
+        ScriptTask& task =
+            StartUnderSystem("mov global[0], " + std::to_string(c.number) + "\n" + c.command +
+                             (unbound ? " 600" : " 0") + ", failed\nresult 5\n.word 0\n" + kFailed);
         Frame();
         EXPECT_EQ(task.Machine().GetRegisterMain(9), 1u) << c.command << " " << c.number;
         DeleteAllTasks();

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "SceneFixtures.h"
+#include "SceneStateFixtures.h"
 #include "draw2d/RenderListFixture.h"
 #include "draw2d/ScreenVertex.h"
 #include "save/SaveTestSupport.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SceneFixtures.h"
+#include "SceneStateFixtures.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "SceneFixtures.h"
+#include "SceneStateFixtures.h"
 #include "app/ByteReader.h"
 #include "save/SaveTestSupport.h"
 

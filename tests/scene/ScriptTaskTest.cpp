@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "draw2d/RenderListFixture.h"
 #include "scene/CursorTask.h"
 #include "scene/ProbeTask.h"
 #include "scene/SceneFixture.h"
@@ -401,6 +402,34 @@ TEST_F(ScriptTaskTest, TheOverlayCrossFadesBetweenSlotsAndTheTintsDrawOnlyOnTheT
     const ScreenVertex& corner = list.ScreenQuad(0).Vertices()[3];
     EXPECT_FLOAT_EQ(corner.x, 639.5f);
     EXPECT_FLOAT_EQ(corner.y, 479.5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScriptTaskTest, ImagesAndCutTablesGoIntoTheirSlotsAndOverlayImagesFrom13) {
+    engine_.Folder().WriteHostFile("img.png",
+                                   test_images::WritePng(8, 8, test_images::Pixels(64, 0xFF00FF00),
+                                                         test_images::PngKind::kRgba));
+    engine_.Folder().WriteHostFile("img.cut", draw2d_test::CutFile({{0, 0, 4, 4, 0, 0}}));
+    Start(R"(
+        loadtexture "img.png", 3
+        loadcuts "img.cut", 3
+        loadoverlay 2, "img.png"
+        loadoverlay 3, "img.png"        ; slot 16: none
+        loadoverlay -14, "img.png"      ; slot -1: none
+        loadoverlay 0x7FFFFFFF, "img.png"
+        result 5
+        .word 0
+    )");
+    Frame();
+    RenderList& list = GetRenderList();
+    EXPECT_NE(list.GetSlotTextureHandle(3), -1);
+    EXPECT_EQ(list.CutCount(3), 1);
+    EXPECT_NE(list.GetSlotTextureHandle(15), -1);
+    EXPECT_EQ(list.GetSlotTextureHandle(13), -1);
+    EXPECT_EQ(list.GetSlotTextureHandle(14), -1);
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
-#include <vorbis/vorbisenc.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 
 #include "app/ByteWriter.h"
 #include "demoassets/AssetFiles.h"
+#include "demoassets/OggEncoding.h"
 
 namespace demoassets {
 namespace {
@@ -19,11 +18,6 @@ bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 
 int Quantise(float sample, int levels) {
     return static_cast<int>(std::lround(std::clamp(sample, -1.0f, 1.0f) * (levels - 1)));
-}
-
-void AppendPage(std::vector<std::uint8_t>& out, const ogg_page& page) {
-    out.insert(out.end(), page.header, page.header + page.header_len);
-    out.insert(out.end(), page.body, page.body + page.body_len);
 }
 
 }  // namespace
@@ -55,66 +49,9 @@ bool WriteWav(const std::string& path, const Sound& sound, int bits) {
 }
 
 bool WriteOgg(const std::string& path, const Sound& sound) {
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, sound.channels, sound.rate, 0.6f) != 0) {
-        vorbis_info_clear(&info);
-        return false;
-    }
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 20261219);
-
-    std::vector<std::uint8_t> out;
-    ogg_packet header, commentHeader, codeHeader;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &commentHeader);
-    ogg_stream_packetin(&stream, &codeHeader);
-    ogg_page page;
-    while (ogg_stream_flush(&stream, &page) != 0) {
-        AppendPage(out, page);
-    }
-    const std::size_t frames = sound.samples.size() / sound.channels;
-    bool ended = false;
-    for (std::size_t done = 0; !ended;) {
-        const std::size_t n = std::min<std::size_t>(1024, frames - done);
-        if (n > 0) {
-            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
-            for (std::size_t f = 0; f < n; ++f) {
-                for (int c = 0; c < sound.channels; ++c) {
-                    buffer[c][f] = sound.samples[(done + f) * sound.channels + c];
-                }
-            }
-            vorbis_analysis_wrote(&dsp, static_cast<int>(n));
-            done += n;
-        } else {
-            vorbis_analysis_wrote(&dsp, 0);
-        }
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page) != 0) {
-                    AppendPage(out, page);
-                    ended = ogg_page_eos(&page) != 0;
-                }
-            }
-        }
-    }
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return WriteBytes(path, out);
+    const std::vector<std::uint8_t> file =
+        EncodeVorbis(sound.samples, sound.channels, sound.rate, 0.6f);
+    return !file.empty() && WriteBytes(path, file);
 }
 
 }  // namespace demoassets

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "demoassets/AssetFiles.h"
+#include "demoassets/MenuAtlas.h"
 #include "demoassets/Pictures.h"
 #include "demoassets/Sounds.h"
 
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
          }},
         {"window.png",
          [](const std::string& p) { return da::WritePng(p, da::PaintMessageWindow()); }},
+        {"menu.png", [](const std::string& p) { return da::WritePng(p, da::PaintMenuAtlas()); }},
+        {"menu.cut", [](const std::string& p) { return da::WriteCutFile(p, da::MenuAtlasCuts()); }},
         {"bgm_main.ogg", [](const std::string& p) { return da::WriteOgg(p, da::ComposeMusic()); }},
         {"se_click.wav",
          [](const std::string& p) { return da::WriteWav(p, da::ComposeClick(), 8); }},

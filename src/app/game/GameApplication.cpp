@@ -17,6 +17,8 @@
 #include "input/Mouse.h"
 #include "model3d/Camera.h"
 #include "model3d/Lighting.h"
+#include "model3d/SkinShaders.h"
+#include "parts/PartFactory.h"
 #include "platform/WindowHandle.h"
 #include "save/ConfigFile.h"
 #include "save/MemorySlotTable.h"
@@ -87,7 +89,8 @@ void GameApplication::Init() {
         return;
     }
 
-    // 10. The system task as the first root.
+    // 10. The system task as the first root; the scripts it runs make menu parts.
+    InstallPartFactory();
     SystemTask* system = new (std::nothrow) SystemTask(nullptr);
     if (system == nullptr) {
         RaiseFatalError(sjis::kSystemTaskFailed, 0);
@@ -110,7 +113,9 @@ void GameApplication::Init() {
         camera->UpdateView();
     }
 
-    // 14. The skinning shaders: the 3D layer, not built yet.
+    // 14. The 3D release callback and the eight skinning shaders; a shader that does not load
+    //     stays -1 and start-up goes on.
+    InitSkinning();
 
     // 15. The render list, drawn at its own priority.
     GetRenderList().Init(RenderList::kDrawPriority);

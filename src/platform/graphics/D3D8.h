@@ -6,10 +6,10 @@
 // The device draws with Direct3D 8's rules in software: pixel centres at integer coordinates,
 // the top-left fill rule, point sampling with wrap, texture stage 0, the unbound texture read as
 // opaque white, alpha test, blending and the depth buffer, into a back buffer of 8 bits a
-// channel whatever its format. It has no lighting (lights are only stored), runs no vertex
-// shader programs, samples every filter as POINT and every address mode as WRAP, ignores the
-// stages above 0, draws triangles only, always fills solid, and clears the stencil but does not
-// test it.
+// channel whatever its format. It lights with directional lights only (diffuse and ambient, no
+// specular), runs the vertex shader 1.1 programs that its interpreter knows (SoftVertexShader.h),
+// samples every filter as POINT and every address mode as WRAP, ignores the stages above 0,
+// draws triangles only, always fills solid, and clears the stencil but does not test it.
 #pragma once
 
 #include <cstdint>
@@ -110,7 +110,13 @@ public:
     // The device holds a reference to a bound texture until it is unbound. Only stage 0 is
     // drawn with.
     virtual HRESULT SetTexture(std::uint32_t stage, IDirect3DTexture8* texture) = 0;
-    // Stored only: this device draws without lighting.
+    // With D3DRS_LIGHTING on, untransformed vertices are lit in world space by the enabled
+    // directional lights: emissive + ambient x (D3DRS_AMBIENT + each light's ambient) + diffuse x
+    // each light's diffuse x max(0, N . -direction), the material colours taken from the vertex
+    // colour where D3DRS_COLORVERTEX and the material sources say so. Point and spot lights are
+    // stored but give no light.
+    virtual HRESULT SetMaterial(const D3DMATERIAL8* material) = 0;
+    virtual HRESULT GetMaterial(D3DMATERIAL8* material) = 0;
     virtual HRESULT SetLight(std::uint32_t index, const D3DLIGHT8* light) = 0;
     virtual HRESULT GetLight(std::uint32_t index, D3DLIGHT8* light) = 0;
     virtual HRESULT LightEnable(std::uint32_t index, std::int32_t enable) = 0;
@@ -126,9 +132,10 @@ public:
     virtual HRESULT CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf,
                                        D3DPOOL pool, IDirect3DVertexBuffer8** buffer) = 0;
 
-    // Shaders are checked (declaration ended by D3DVSD_END, function opened by a vertex shader
-    // version token and closed by D3DVS_END within 65536 tokens) and kept, but never run.
-    // Handles are odd, so they never equal a vertex format code.
+    // Shaders are checked (a declaration of stream 0 that the device can load, ended by
+    // D3DVSD_END; a function it can run, opened by a vertex shader version token and closed by
+    // D3DVS_END within 65536 tokens) and kept; D3DERR_INVALIDCALL otherwise. A shader without a
+    // function cannot be drawn with. Handles are odd, so they never equal a vertex format code.
     virtual HRESULT CreateVertexShader(const std::uint32_t* declaration,
                                        const std::uint32_t* function, std::uint32_t* handle,
                                        std::uint32_t usage) = 0;
@@ -139,16 +146,18 @@ public:
     // Registers 0 to MaxVertexShaderConst - 1, four floats each.
     virtual HRESULT SetVertexShaderConstant(std::uint32_t firstRegister, const void* data,
                                             std::uint32_t count) = 0;
+    virtual HRESULT GetVertexShaderConstant(std::uint32_t firstRegister, void* data,
+                                            std::uint32_t count) = 0;
 
     virtual HRESULT SetStreamSource(std::uint32_t stream, IDirect3DVertexBuffer8* buffer,
                                     std::uint32_t stride) = 0;
     virtual HRESULT SetIndices(IDirect3DIndexBuffer8* buffer, std::uint32_t baseVertexIndex) = 0;
 
     // Triangle lists, strips and fans in the current vertex format, which must hold
-    // D3DFVF_XYZRHW or D3DFVF_XYZ (blend weights, normals and specular are skipped), with a
-    // diffuse colour (white without one) and up to one set of 2D texture coordinates. Indices
-    // are checked against the vertex range. With a shader handle selected nothing is drawn and
-    // D3DERR_NOTAVAILABLE returned.
+    // D3DFVF_XYZRHW or D3DFVF_XYZ (blend weights and specular are skipped; the normal is lit),
+    // with a diffuse colour (white without one) and up to one set of 2D texture coordinates;
+    // or through the current vertex shader from its declaration, the stride at least the
+    // declared vertex. Indices are checked against the vertex range.
     virtual HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t minIndex,
                                            std::uint32_t vertexCount, std::uint32_t primitiveCount,
                                            const void* indexData, D3DFORMAT indexFormat,

@@ -161,6 +161,9 @@ enum D3DRENDERSTATETYPE : std::uint32_t {
     D3DRS_COLORVERTEX = 141,
     D3DRS_LOCALVIEWER = 142,
     D3DRS_NORMALIZENORMALS = 143,
+    D3DRS_DIFFUSEMATERIALSOURCE = 145,
+    D3DRS_AMBIENTMATERIALSOURCE = 147,
+    D3DRS_EMISSIVEMATERIALSOURCE = 148,
     D3DRS_VERTEXBLEND = 151,
     D3DRS_SOFTWAREVERTEXPROCESSING = 153,
     D3DRS_INDEXEDVERTEXBLENDENABLE = 167,
@@ -357,6 +360,21 @@ struct D3DLIGHT8 {
     float Attenuation2 = 0;
     float Theta = 0;
     float Phi = 0;
+};
+
+// Where lighting takes a material colour from.
+enum D3DMATERIALCOLORSOURCE : std::uint32_t {
+    D3DMCS_MATERIAL = 0,
+    D3DMCS_COLOR1 = 1,
+    D3DMCS_COLOR2 = 2,
+};
+
+struct D3DMATERIAL8 {
+    D3DCOLORVALUE Diffuse;
+    D3DCOLORVALUE Ambient;
+    D3DCOLORVALUE Specular;
+    D3DCOLORVALUE Emissive;
+    float Power = 0;
 };
 
 // A 4 x 4 matrix stored row by row (D3DXMATRIX of D3DXMath.h derives from it).

@@ -13,7 +13,6 @@ namespace platform {
 namespace {
 
 constexpr std::uint32_t kMaxBackBufferSide = 4096;
-constexpr std::uint32_t kShaderTokenLimit = 65536;
 
 bool IsDepthFormat(D3DFORMAT format) {
     switch (format) {
@@ -199,6 +198,10 @@ void SoftDevice::ResetStates() {
     rs[D3DRS_CLIPPING] = 1;
     rs[D3DRS_LIGHTING] = 1;
     rs[D3DRS_COLORVERTEX] = 1;
+    rs[D3DRS_DIFFUSEMATERIALSOURCE] = D3DMCS_COLOR1;
+    rs[D3DRS_AMBIENTMATERIALSOURCE] = D3DMCS_MATERIAL;
+    rs[D3DRS_EMISSIVEMATERIALSOURCE] = D3DMCS_MATERIAL;
+    rs[D3DRS_COLORVERTEX] = 1;
     rs[D3DRS_LOCALVIEWER] = 1;
     rs[D3DRS_SOFTWAREVERTEXPROCESSING] =
         (behaviorFlags_ & D3DCREATE_SOFTWARE_VERTEXPROCESSING) != 0 ? 1 : 0;
@@ -229,6 +232,7 @@ void SoftDevice::ResetStates() {
     ReleaseBindings();
     lights_.clear();
     enabledLights_.clear();
+    material_ = D3DMATERIAL8();
     vertexShader_ = 0;
     streamStride_ = 0;
     baseVertexIndex_ = 0;
@@ -509,6 +513,23 @@ HRESULT SoftDevice::SetTexture(std::uint32_t stage, IDirect3DTexture8* texture) 
     return D3D_OK;
 }
 
+HRESULT SoftDevice::SetMaterial(const D3DMATERIAL8* material) {
+    Trace("SetMaterial");
+    if (material == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    material_ = *material;
+    return D3D_OK;
+}
+
+HRESULT SoftDevice::GetMaterial(D3DMATERIAL8* material) {
+    if (material == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    *material = material_;
+    return D3D_OK;
+}
+
 HRESULT SoftDevice::SetLight(std::uint32_t index, const D3DLIGHT8* light) {
     Trace("SetLight", index);
     if (light == nullptr) {
@@ -632,26 +653,15 @@ HRESULT SoftDevice::CreateVertexShader(const std::uint32_t* declaration,
     if (declaration == nullptr || handle == nullptr) {
         return D3DERR_INVALIDCALL;
     }
-    std::uint32_t declared = 0;
-    while (declared < kShaderTokenLimit && declaration[declared] != D3DVSD_END) {
-        ++declared;
-    }
-    if (declared == kShaderTokenLimit) {
+    SoftShader shader;
+    if (!shader.declaration.Parse(declaration)) {
         return D3DERR_INVALIDCALL;
     }
-    std::vector<std::uint32_t> tokens;
     if (function != nullptr) {
-        if ((function[0] & 0xFFFF0000u) != 0xFFFE0000u) {
+        if (!shader.program.Decode(function, caps_.MaxVertexShaderConst)) {
             return D3DERR_INVALIDCALL;
         }
-        std::uint32_t length = 1;
-        while (length < kShaderTokenLimit && function[length] != D3DVS_END) {
-            ++length;
-        }
-        if (length == kShaderTokenLimit) {
-            return D3DERR_INVALIDCALL;
-        }
-        tokens.assign(function, function + length + 1);
+        shader.hasProgram = true;
     }
     const HRESULT fault = host_->TakeFault(DeviceCall::kCreateVertexShader);
     if (FAILED(fault)) {
@@ -660,7 +670,7 @@ HRESULT SoftDevice::CreateVertexShader(const std::uint32_t* declaration,
     // Odd handles never collide with vertex format codes, whose lowest bit is reserved.
     const std::uint32_t created = nextShaderHandle_;
     nextShaderHandle_ += 2;
-    shaders_[created] = std::move(tokens);
+    shaders_[created] = std::move(shader);
     *handle = created;
     return D3D_OK;
 }
@@ -701,6 +711,16 @@ HRESULT SoftDevice::SetVertexShaderConstant(std::uint32_t firstRegister, const v
         return D3DERR_INVALIDCALL;
     }
     std::memcpy(shaderConstants_.data() + firstRegister, data, std::size_t{count} * 16);
+    return D3D_OK;
+}
+
+HRESULT SoftDevice::GetVertexShaderConstant(std::uint32_t firstRegister, void* data,
+                                            std::uint32_t count) {
+    if (data == nullptr ||
+        std::uint64_t{firstRegister} + count > std::uint64_t{shaderConstants_.size()}) {
+        return D3DERR_INVALIDCALL;
+    }
+    std::memcpy(data, shaderConstants_.data() + firstRegister, std::size_t{count} * 16);
     return D3D_OK;
 }
 

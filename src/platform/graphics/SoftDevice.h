@@ -14,6 +14,7 @@
 #include "platform/graphics/DeviceHost.h"
 #include "platform/graphics/Rasterizer.h"
 #include "platform/graphics/SoftResources.h"
+#include "platform/graphics/SoftVertexPipeline.h"
 #include "platform/graphics/TraceFormat.h"
 
 namespace platform {
@@ -74,6 +75,8 @@ public:
     HRESULT GetTextureStageState(std::uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
                                  std::uint32_t* value) override;
     HRESULT SetTexture(std::uint32_t stage, IDirect3DTexture8* texture) override;
+    HRESULT SetMaterial(const D3DMATERIAL8* material) override;
+    HRESULT GetMaterial(D3DMATERIAL8* material) override;
     HRESULT SetLight(std::uint32_t index, const D3DLIGHT8* light) override;
     HRESULT GetLight(std::uint32_t index, D3DLIGHT8* light) override;
     HRESULT LightEnable(std::uint32_t index, std::int32_t enable) override;
@@ -90,6 +93,8 @@ public:
     HRESULT SetVertexShader(std::uint32_t handle) override;
     HRESULT GetVertexShader(std::uint32_t* handle) override;
     HRESULT SetVertexShaderConstant(std::uint32_t firstRegister, const void* data,
+                                    std::uint32_t count) override;
+    HRESULT GetVertexShaderConstant(std::uint32_t firstRegister, void* data,
                                     std::uint32_t count) override;
     HRESULT SetStreamSource(std::uint32_t stream, IDirect3DVertexBuffer8* buffer,
                             std::uint32_t stride) override;
@@ -137,6 +142,7 @@ private:
                         std::uint32_t primitiveCount, const void* indexData, D3DFORMAT indexFormat,
                         const void* vertexData, std::uint32_t vertexStride);
     void DrawMesh(const Mesh& mesh);
+    LightingState Lighting() const;
     PixelPipeline Pipeline() const;
     RasterTexture BoundTexture() const;
 
@@ -169,9 +175,10 @@ private:
     std::map<std::uint32_t, D3DLIGHT8> lights_;
     std::set<std::uint32_t> enabledLights_;
     std::uint32_t vertexShader_ = 0;
-    std::map<std::uint32_t, std::vector<std::uint32_t>> shaders_;
+    std::map<std::uint32_t, SoftShader> shaders_;
+    D3DMATERIAL8 material_;
     std::uint32_t nextShaderHandle_ = 1;
-    std::vector<std::array<float, 4>> shaderConstants_;
+    std::vector<ShaderVector> shaderConstants_;
     SoftVertexBuffer* stream_ = nullptr;
     std::uint32_t streamStride_ = 0;
     SoftIndexBuffer* indices_ = nullptr;

@@ -5,28 +5,11 @@
 
 #include "platform/graphics/D3DXMath.h"
 #include "platform/graphics/SoftDevice.h"
+#include "platform/graphics/SoftVertexPipeline.h"
 #include "platform/graphics/VertexLayout.h"
 
 namespace platform {
 namespace {
-
-struct ClipVertex {
-    float x, y, z, w;
-    std::uint32_t colour;
-    float u, v;
-};
-
-float LoadFloat(const std::uint8_t* p) {
-    float value;
-    std::memcpy(&value, p, 4);
-    return value;
-}
-
-std::uint32_t LoadU32(const std::uint8_t* p) {
-    std::uint32_t value;
-    std::memcpy(&value, p, 4);
-    return value;
-}
 
 std::uint32_t LerpColour(std::uint32_t a, std::uint32_t b, float t) {
     std::uint32_t out = 0;
@@ -118,7 +101,11 @@ HRESULT SoftDevice::CheckDraw(D3DPRIMITIVETYPE type, std::uint32_t primitiveCoun
         return D3DERR_INVALIDCALL;
     }
     if ((vertexShader_ & 1) != 0) {
-        return D3DERR_NOTAVAILABLE;  // shader programs are not run
+        const SoftShader& shader = shaders_.at(vertexShader_);
+        if (!shader.hasProgram) {
+            return D3DERR_NOTAVAILABLE;  // declarations for the fixed function are not drawn
+        }
+        return stride < shader.declaration.Size() ? D3DERR_INVALIDCALL : D3D_OK;
     }
     const VertexLayout layout = LayoutOf(vertexShader_);
     if (!layout.valid || stride < layout.size) {
@@ -166,7 +153,7 @@ HRESULT SoftDevice::DrawIndexed(D3DPRIMITIVETYPE type, std::uint32_t minIndex,
             std::memcpy(&index, bytes + std::size_t{i} * 2, 2);
             indices[i] = index;
         } else {
-            indices[i] = LoadU32(bytes + std::size_t{i} * 4);
+            indices[i] = LoadVertexWord(bytes + std::size_t{i} * 4);
         }
         if (indices[i] < minIndex || indices[i] >= mesh.vertexCount) {
             return D3DERR_INVALIDCALL;
@@ -275,6 +262,25 @@ RasterTexture SoftDevice::BoundTexture() const {
     return {texture->Texels(), texture->Width(), texture->Height()};
 }
 
+LightingState SoftDevice::Lighting() const {
+    const auto& rs = renderStates_;
+    LightingState state;
+    state.enabled = rs[D3DRS_LIGHTING] != 0;
+    state.normalize = rs[D3DRS_NORMALIZENORMALS] != 0;
+    state.colourVertex = rs[D3DRS_COLORVERTEX] != 0;
+    state.diffuseSource = rs[D3DRS_DIFFUSEMATERIALSOURCE];
+    state.ambientSource = rs[D3DRS_AMBIENTMATERIALSOURCE];
+    state.emissiveSource = rs[D3DRS_EMISSIVEMATERIALSOURCE];
+    state.ambient = UnpackColour(rs[D3DRS_AMBIENT]);
+    state.material = material_;
+    for (std::uint32_t index : enabledLights_) {
+        if (state.lightCount < state.lights.size()) {
+            state.lights[state.lightCount++] = lights_.at(index);
+        }
+    }
+    return state;
+}
+
 void SoftDevice::DrawMesh(const Mesh& mesh) {
     const VertexLayout layout = LayoutOf(vertexShader_);
     const PixelPipeline pipeline = Pipeline();
@@ -283,23 +289,30 @@ void SoftDevice::DrawMesh(const Mesh& mesh) {
                               static_cast<int>(params_.BackBufferWidth),
                               static_cast<int>(params_.BackBufferHeight)};
     const std::uint32_t cull = renderStates_[D3DRS_CULLMODE];
-    const D3DXMATRIX worldViewProjection = D3DXMATRIX(transforms_[D3DTS_WORLD]) *
-                                           transforms_[D3DTS_VIEW] * transforms_[D3DTS_PROJECTION];
+    const bool shaded = (vertexShader_ & 1) != 0;
+    const LightingState lighting = shaded ? LightingState() : Lighting();
+    const VertexPipeline vertices =
+        shaded ? VertexPipeline(shaders_.at(vertexShader_), shaderConstants_)
+               : VertexPipeline(layout, transforms_[D3DTS_WORLD], transforms_[D3DTS_VIEW],
+                                transforms_[D3DTS_PROJECTION], lighting);
     const float halfWidth = static_cast<float>(params_.BackBufferWidth) / 2;
     const float halfHeight = static_cast<float>(params_.BackBufferHeight) / 2;
 
     auto fetch = [&](std::uint32_t index) {
         const std::uint8_t* p = mesh.vertices + std::uint64_t{index} * mesh.stride;
-        ClipVertex v{LoadFloat(p), LoadFloat(p + 4), LoadFloat(p + 8), 1.0f, 0xFFFFFFFFu, 0, 0};
-        if (layout.transformed) {
-            v.w = LoadFloat(p + 12);
-        }
+        RasterVertex v{LoadVertexFloat(p),
+                       LoadVertexFloat(p + 4),
+                       LoadVertexFloat(p + 8),
+                       LoadVertexFloat(p + 12),
+                       0xFFFFFFFFu,
+                       0,
+                       0};
         if (layout.diffuse >= 0) {
-            v.colour = LoadU32(p + layout.diffuse);
+            v.colour = LoadVertexWord(p + layout.diffuse);
         }
         if (layout.texCoord >= 0) {
-            v.u = LoadFloat(p + layout.texCoord);
-            v.v = layout.texCoordFloats > 1 ? LoadFloat(p + layout.texCoord + 4) : 0.0f;
+            v.u = LoadVertexFloat(p + layout.texCoord);
+            v.v = layout.texCoordFloats > 1 ? LoadVertexFloat(p + layout.texCoord + 4) : 0.0f;
         }
         return v;
     };
@@ -323,30 +336,14 @@ void SoftDevice::DrawMesh(const Mesh& mesh) {
     };
 
     for (std::size_t i = 0; i + 2 < mesh.corners.size(); i += 3) {
-        ClipVertex corner[3];
-        for (int k = 0; k < 3; ++k) {
-            corner[k] = fetch(mesh.corners[i + k]);
-        }
-        if (layout.transformed) {
-            RasterVertex r[3];
-            for (int k = 0; k < 3; ++k) {
-                r[k] = {corner[k].x,      corner[k].y, corner[k].z, corner[k].w,
-                        corner[k].colour, corner[k].u, corner[k].v};
-            }
-            draw(r[0], r[1], r[2]);
+        if (!shaded && layout.transformed) {
+            draw(fetch(mesh.corners[i]), fetch(mesh.corners[i + 1]), fetch(mesh.corners[i + 2]));
             continue;
         }
         ClipVertex polygon[16];
         for (int k = 0; k < 3; ++k) {
-            const ClipVertex& c = corner[k];
-            const auto& m = worldViewProjection.m;
-            polygon[k] = {c.x * m[0][0] + c.y * m[1][0] + c.z * m[2][0] + m[3][0],
-                          c.x * m[0][1] + c.y * m[1][1] + c.z * m[2][1] + m[3][1],
-                          c.x * m[0][2] + c.y * m[1][2] + c.z * m[2][2] + m[3][2],
-                          c.x * m[0][3] + c.y * m[1][3] + c.z * m[2][3] + m[3][3],
-                          c.colour,
-                          c.u,
-                          c.v};
+            polygon[k] =
+                vertices.Process(mesh.vertices + std::uint64_t{mesh.corners[i + k]} * mesh.stride);
         }
         const int count = ClipPolygon(polygon, 3);
         for (int k = 1; k + 1 < count; ++k) {

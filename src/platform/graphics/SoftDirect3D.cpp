@@ -37,7 +37,7 @@ public:
         caps->TextureCaps = D3DPTEXTURECAPS_POW2 | D3DPTEXTURECAPS_ALPHA;
         caps->MaxTextureWidth = kMaxTextureSide;
         caps->MaxTextureHeight = kMaxTextureSide;
-        caps->MaxActiveLights = 8;
+        caps->MaxActiveLights = kMaxActiveLights;
         caps->MaxStreams = 16;
         caps->VertexShaderVersion = host_->VertexShaderVersion();
         caps->MaxVertexShaderConst = 96;

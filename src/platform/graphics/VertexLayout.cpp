@@ -44,6 +44,7 @@ VertexLayout LayoutOf(std::uint32_t fvf) {
     }
     layout.valid = position != 0;
     if (fvf & D3DFVF_NORMAL) {
+        layout.normal = static_cast<std::int32_t>(layout.size);
         layout.size += 12;
     }
     if (fvf & D3DFVF_PSIZE) {

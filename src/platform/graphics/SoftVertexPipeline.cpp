@@ -1,0 +1,130 @@
+#include "platform/graphics/SoftVertexPipeline.h"
+
+#include <cmath>
+
+#include "platform/graphics/ShaderTokens.h"
+
+namespace platform {
+namespace {
+
+std::uint32_t Channel(float value) {
+    if (!(value > 0.0f)) {
+        return 0;
+    }
+    if (value >= 1.0f) {
+        return 255;
+    }
+    return static_cast<std::uint32_t>(value * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+D3DCOLORVALUE UnpackColour(std::uint32_t argb) {
+    return {static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
+            static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f};
+}
+
+std::uint32_t PackColour(float r, float g, float b, float a) {
+    return Channel(a) << 24 | Channel(r) << 16 | Channel(g) << 8 | Channel(b);
+}
+
+VertexPipeline::VertexPipeline(const VertexLayout& layout, const D3DMATRIX& world,
+                               const D3DMATRIX& view, const D3DMATRIX& projection,
+                               const LightingState& lighting)
+    : layout_(layout),
+      world_(world),
+      worldViewProjection_(D3DXMATRIX(world) * view * projection),
+      lighting_(&lighting) {}
+
+VertexPipeline::VertexPipeline(const SoftShader& shader, const std::vector<ShaderVector>& constants)
+    : shader_(&shader), constants_(&constants) {}
+
+ClipVertex VertexPipeline::Process(const std::uint8_t* vertex) const {
+    if (shader_ == nullptr) {
+        return Fixed(vertex);
+    }
+    ShaderVector inputs[kVertexShaderInputs];
+    shader_->declaration.Load(vertex, inputs);
+    ShaderOutputs out;
+    shader_->program.Run(inputs, *constants_, out);
+    const ShaderVector& d = out.diffuse;
+    return {out.position[0],
+            out.position[1],
+            out.position[2],
+            out.position[3],
+            PackColour(d[0], d[1], d[2], d[3]),
+            out.texCoord[0],
+            out.texCoord[1]};
+}
+
+ClipVertex VertexPipeline::Fixed(const std::uint8_t* p) const {
+    const float x = LoadVertexFloat(p), y = LoadVertexFloat(p + 4), z = LoadVertexFloat(p + 8);
+    std::uint32_t colour = layout_.diffuse >= 0 ? LoadVertexWord(p + layout_.diffuse) : 0xFFFFFFFFu;
+    if (lighting_->enabled) {
+        colour = Light(p, colour);
+    }
+    float u = 0, v = 0;
+    if (layout_.texCoord >= 0) {
+        u = LoadVertexFloat(p + layout_.texCoord);
+        v = layout_.texCoordFloats > 1 ? LoadVertexFloat(p + layout_.texCoord + 4) : 0.0f;
+    }
+    const auto& m = worldViewProjection_.m;
+    return {x * m[0][0] + y * m[1][0] + z * m[2][0] + m[3][0],
+            x * m[0][1] + y * m[1][1] + z * m[2][1] + m[3][1],
+            x * m[0][2] + y * m[1][2] + z * m[2][2] + m[3][2],
+            x * m[0][3] + y * m[1][3] + z * m[2][3] + m[3][3],
+            colour,
+            u,
+            v};
+}
+
+std::uint32_t VertexPipeline::Light(const std::uint8_t* p, std::uint32_t vertexColour) const {
+    const LightingState& state = *lighting_;
+    const bool hasColour = layout_.diffuse >= 0 && state.colourVertex;
+    const D3DCOLORVALUE fromVertex = UnpackColour(vertexColour);
+    const auto source = [&](std::uint32_t kind, const D3DCOLORVALUE& material) {
+        return hasColour && kind == D3DMCS_COLOR1 ? fromVertex : material;
+    };
+    const D3DCOLORVALUE diffuse = source(state.diffuseSource, state.material.Diffuse);
+    const D3DCOLORVALUE ambient = source(state.ambientSource, state.material.Ambient);
+    const D3DCOLORVALUE emissive = source(state.emissiveSource, state.material.Emissive);
+
+    D3DXVECTOR3 normal(0, 0, 0);
+    if (layout_.normal >= 0) {
+        const float nx = LoadVertexFloat(p + layout_.normal),
+                    ny = LoadVertexFloat(p + layout_.normal + 4),
+                    nz = LoadVertexFloat(p + layout_.normal + 8);
+        const auto& w = world_.m;
+        normal = {nx * w[0][0] + ny * w[1][0] + nz * w[2][0],
+                  nx * w[0][1] + ny * w[1][1] + nz * w[2][1],
+                  nx * w[0][2] + ny * w[1][2] + nz * w[2][2]};
+        if (state.normalize) {
+            D3DXVec3Normalize(&normal, &normal);
+        }
+    }
+    float ar = state.ambient.r, ag = state.ambient.g, ab = state.ambient.b;
+    float dr = 0, dg = 0, db = 0;
+    for (std::uint32_t i = 0; i < state.lightCount; ++i) {
+        const D3DLIGHT8& light = state.lights[i];
+        ar += light.Ambient.r;
+        ag += light.Ambient.g;
+        ab += light.Ambient.b;
+        if (light.Type != D3DLIGHT_DIRECTIONAL) {
+            continue;
+        }
+        D3DXVECTOR3 toLight(-light.Direction.x, -light.Direction.y, -light.Direction.z);
+        D3DXVec3Normalize(&toLight, &toLight);
+        const float term = D3DXVec3Dot(&normal, &toLight);
+        if (term > 0) {
+            dr += light.Diffuse.r * term;
+            dg += light.Diffuse.g * term;
+            db += light.Diffuse.b * term;
+        }
+    }
+    return PackColour(emissive.r + ambient.r * ar + diffuse.r * dr,
+                      emissive.g + ambient.g * ag + diffuse.g * dg,
+                      emissive.b + ambient.b * ab + diffuse.b * db, diffuse.a);
+}
+
+}  // namespace platform

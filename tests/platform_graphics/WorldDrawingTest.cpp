@@ -1,0 +1,219 @@
+// Untransformed vertices drawn from bound buffers: directional lighting with the material,
+// clipping against the near plane of a perspective projection, and perspective-correct texture
+// coordinates.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/graphics/D3DXMath.h"
+#include "platform_graphics/DeviceFixture.h"
+
+namespace graphics_test {
+namespace {
+
+constexpr std::uint32_t kBlack = 0xFF000000u;
+
+// Left-handed perspective: x and y scaled, depth 0 at zn and 1 at zf, w = view z.
+D3DXMATRIX Perspective(float xScale, float yScale, float zn, float zf) {
+    D3DXMATRIX m;
+    m(0, 0) = xScale;
+    m(1, 1) = yScale;
+    m(2, 2) = zf / (zf - zn);
+    m(2, 3) = 1;
+    m(3, 2) = -zn * zf / (zf - zn);
+    return m;
+}
+
+class WorldDrawingTest : public DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        BeginBlackScene();
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        device_->SetTransform(D3DTS_VIEW, &identity);
+        device_->SetTransform(D3DTS_WORLD, &identity);
+        device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+        device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    }
+
+    void TearDown() override {
+        device_->EndScene();
+        if (vertices_ != nullptr) {
+            device_->SetStreamSource(0, nullptr, 0);
+            vertices_->Release();
+        }
+        if (indices_ != nullptr) {
+            device_->SetIndices(nullptr, 0);
+            indices_->Release();
+        }
+        DeviceTest::TearDown();
+    }
+
+    // Vertex and index buffers holding the data, bound to stream 0 and the indices.
+    template <typename Vertex>
+    void Bind(const std::vector<Vertex>& vertices, const std::vector<std::uint16_t>& indices,
+              std::uint32_t fvf, std::uint32_t baseVertex = 0) {
+        const auto bytes = static_cast<std::uint32_t>(vertices.size() * sizeof(Vertex));
+        ASSERT_EQ(device_->CreateVertexBuffer(bytes, 0, fvf, D3DPOOL_MANAGED, &vertices_), D3D_OK);
+        std::uint8_t* data = nullptr;
+        ASSERT_EQ(vertices_->Lock(0, 0, &data, 0), D3D_OK);
+        std::memcpy(data, vertices.data(), bytes);
+        vertices_->Unlock();
+        const auto indexBytes = static_cast<std::uint32_t>(indices.size() * 2);
+        ASSERT_EQ(
+            device_->CreateIndexBuffer(indexBytes, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices_),
+            D3D_OK);
+        ASSERT_EQ(indices_->Lock(0, 0, &data, 0), D3D_OK);
+        std::memcpy(data, indices.data(), indexBytes);
+        indices_->Unlock();
+        device_->SetStreamSource(0, vertices_, sizeof(Vertex));
+        device_->SetIndices(indices_, baseVertex);
+        device_->SetVertexShader(fvf);
+    }
+
+    IDirect3DVertexBuffer8* vertices_ = nullptr;
+    IDirect3DIndexBuffer8* indices_ = nullptr;
+};
+
+struct LitVertex {
+    float x, y, z;
+    float nx, ny, nz;
+};
+
+// A cube of side 100 at view depth 500, turned 45 degrees about y: its faces of normals -z and
+// +x face the viewer to the left and right of the screen centre, at (285, 240) and (355, 240).
+std::vector<LitVertex> CubeFaces(std::vector<std::uint16_t>& indices) {
+    const D3DXVECTOR3 normals[6] = {{0, 0, -1}, {0, 0, 1},  {-1, 0, 0},
+                                    {1, 0, 0},  {0, -1, 0}, {0, 1, 0}};
+    std::vector<LitVertex> vertices;
+    for (const D3DXVECTOR3& n : normals) {
+        // Two axes across the face.
+        const D3DXVECTOR3 a(n.y, n.z, n.x);
+        D3DXVECTOR3 b;
+        D3DXVec3Cross(&b, &n, &a);
+        const auto first = static_cast<std::uint16_t>(vertices.size());
+        for (int corner = 0; corner < 4; ++corner) {
+            const float s = corner & 1 ? 50.0f : -50.0f;
+            const float t = corner & 2 ? 50.0f : -50.0f;
+            const D3DXVECTOR3 p = n * 50 + a * s + b * t;
+            vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z});
+        }
+        for (int k : {0, 1, 2, 2, 1, 3}) {
+            indices.push_back(static_cast<std::uint16_t>(first + k));
+        }
+    }
+    return vertices;
+}
+
+TEST_F(WorldDrawingTest, ALitCubesFacesFollowTheLight) {
+    D3DXMATRIX projection, turn, place;
+    D3DXMatrixOrthoLH(&projection, 640, 480, 0, 1000);
+    device_->SetTransform(D3DTS_PROJECTION, &projection);
+    D3DXMatrixRotationYawPitchRoll(&turn, 3.14159265f / 4, 0, 0);
+    D3DXMatrixTranslation(&place, 0, 0, 500);
+    const D3DXMATRIX world = turn * place;
+    device_->SetTransform(D3DTS_WORLD, &world);
+    std::vector<std::uint16_t> indices;
+    const std::vector<LitVertex> cube = CubeFaces(indices);
+    Bind(cube, indices, D3DFVF_XYZ | D3DFVF_NORMAL);
+    device_->SetRenderState(D3DRS_LIGHTING, 1);
+    device_->SetRenderState(D3DRS_AMBIENT, 0x00202020u);
+    D3DMATERIAL8 material;
+    material.Diffuse = {1, 0.25f, 1, 1};
+    material.Ambient = {1, 1, 1, 1};
+    ASSERT_EQ(device_->SetMaterial(&material), D3D_OK);
+
+    struct Case {
+        D3DVECTOR direction;
+        std::uint32_t left, right;
+    };
+    // Ambient 32; a face at 45 degrees to the light adds 0.7071 of the diffuse colour.
+    const Case cases[] = {
+        {{0, 0, 1}, 0xFFD44DD4u, 0xFFD44DD4u},   // both faces at 45 degrees
+        {{1, 0, 0}, 0xFFD44DD4u, 0xFF202020u},   // light from the left: the right face in shade
+        {{-2, 0, 0}, 0xFF202020u, 0xFFD44DD4u},  // its length does not matter
+        {{-1, 0, 1}, 0xFF202020u, 0xFFFF60FFu},  // straight onto the right face
+        {{0, 0, -1}, 0xFF202020u, 0xFF202020u},  // from behind
+    };
+    for (const Case& c : cases) {
+        D3DLIGHT8 light;
+        light.Type = D3DLIGHT_DIRECTIONAL;
+        light.Diffuse = {1, 1, 1, 1};
+        light.Direction = c.direction;
+        device_->SetLight(0, &light);
+        device_->LightEnable(0, 1);
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1, 0);
+        ASSERT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 24, 0, 12), D3D_OK);
+        EXPECT_EQ(Pixel(285, 240), c.left) << c.direction.x << "," << c.direction.z;
+        EXPECT_EQ(Pixel(355, 240), c.right) << c.direction.x << "," << c.direction.z;
+        EXPECT_EQ(Pixel(200, 240), kBlack);
+    }
+    // Lighting off: the vertices have no colour, so they draw white.
+    device_->SetRenderState(D3DRS_LIGHTING, 0);
+    ASSERT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 24, 0, 12), D3D_OK);
+    EXPECT_EQ(Pixel(285, 240), 0xFFFFFFFFu);
+}
+
+struct ColouredVertex {
+    float x, y, z;
+    std::uint32_t colour;
+};
+
+TEST_F(WorldDrawingTest, ATriangleCrossingTheNearPlaneIsClippedThere) {
+    const D3DXMATRIX projection = Perspective(1, 640.0f / 480, 5, 100);
+    device_->SetTransform(D3DTS_PROJECTION, &projection);
+    device_->SetRenderState(D3DRS_LIGHTING, 0);
+    // A floor below the eye running from view depth 10 to behind the eye.
+    const std::vector<ColouredVertex> floor = {
+        {-5, -1, 10, 0xFF00FF00u}, {5, -1, 10, 0xFF00FF00u}, {0, -1, -5, 0xFF00FF00u}};
+    Bind(floor, {0, 1, 2}, D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    ASSERT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 3, 0, 1), D3D_OK);
+    // Depth 10 lies on row 272 and the near plane (depth 5) on row 304; nearer parts of the
+    // floor would have filled the rows below, the corner behind the eye rows above.
+    EXPECT_EQ(Pixel(320, 200), kBlack);
+    EXPECT_EQ(Pixel(320, 270), kBlack);
+    EXPECT_EQ(Pixel(320, 274), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(320, 302), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(120, 302), 0xFF00FF00u);  // the near edge spans 107 to 533
+    EXPECT_EQ(Pixel(100, 302), kBlack);
+    EXPECT_EQ(Pixel(320, 306), kBlack);
+    EXPECT_EQ(Pixel(320, 479), kBlack);
+}
+
+struct TexturedVertex {
+    float x, y, z;
+    float u, v;
+};
+
+TEST_F(WorldDrawingTest, TextureCoordinatesArePerspectiveCorrect) {
+    const D3DXMATRIX projection = Perspective(1, 640.0f / 480, 1, 100);
+    device_->SetTransform(D3DTS_PROJECTION, &projection);
+    device_->SetRenderState(D3DRS_LIGHTING, 0);
+    IDirect3DTexture8* texture = MakeTexture(2, 1, {0xFFFF0000u, 0xFF00FF00u});
+    device_->SetTexture(0, texture);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    // A wall receding from depth 2 on the left to 6 on the right fills the screen's width and
+    // rows 120 to 360; its
+    // middle (u = 0.5) lies at depth 4, which is three quarters across. Two unused vertices in
+    // front stand for the base vertex index.
+    const std::vector<TexturedVertex> wall = {{0, 0, 0, 0, 0},       {0, 0, 0, 0, 0},
+                                              {-2, -0.75f, 2, 0, 0}, {6, -2.25f, 6, 1, 0},
+                                              {-2, 0.75f, 2, 0, 0},  {6, 2.25f, 6, 1, 0}};
+    Bind(wall, {0, 1, 2, 2, 1, 3}, D3DFVF_XYZ | D3DFVF_TEX1, 2);
+    ASSERT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 0, 2), D3D_OK);
+    EXPECT_EQ(Pixel(10, 240), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(470, 240), 0xFFFF0000u);  // past the middle of the screen, still u < 0.5
+    EXPECT_EQ(Pixel(490, 240), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(630, 240), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(320, 20), kBlack);  // above the wall's near edge
+    // A range past the buffer's vertices is refused.
+    EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 5, 0, 2), D3DERR_INVALIDCALL);
+    device_->SetTexture(0, nullptr);
+    texture->Release();
+}
+
+}  // namespace
+}  // namespace graphics_test

@@ -1,0 +1,38 @@
+// The demo's menu pieces in one 256 x 256 texture with its cut table: buttons in three looks,
+// seven-segment digits, gauge bars, save-list rows, icons, option marks and switch lamps.
+// Shapes only; lettering is drawn by the engine.
+#pragma once
+
+#include <vector>
+
+#include "demoassets/AssetFiles.h"
+#include "demoassets/Canvas.h"
+
+namespace demoassets {
+
+// Cut numbers of the atlas.
+enum MenuAtlasCut {
+    kMenuButton = 0,  // normal, hovered, pressed: 96 x 28
+    kMenuButtonHover = 1,
+    kMenuButtonPressed = 2,
+    kMenuDigit0 = 3,     // digits 0 to 9: 12 x 16
+    kMenuGaugeLow = 13,  // bars 128 x 10
+    kMenuGaugeHigh = 14,
+    kMenuRow = 15,  // save-list rows, 200 x 36: saved, hovered, empty, empty and hovered
+    kMenuRowHover = 16,
+    kMenuRowEmpty = 17,
+    kMenuRowEmptyHover = 18,
+    kMenuIcon = 19,  // 16 x 16: a filled dot, the speaker that leads an icon row
+    kMenuIconBase = 20,
+    kMenuOption = 21,  // option marks, 24 x 24: normal, hovered, selected
+    kMenuOptionHover = 22,
+    kMenuOptionSelected = 23,
+    kMenuLampOn = 24,  // switch lamps, 24 x 24
+    kMenuLampOff = 25,
+    kMenuCutCount = 26,
+};
+
+Canvas PaintMenuAtlas();
+std::vector<Cut> MenuAtlasCuts();
+
+}  // namespace demoassets
