@@ -1,6 +1,6 @@
 // Writes the seed corpus of every fuzz target, each into <output>/<target>/, with the
-// project's own writers: the packer, the two assemblers, the block-file writer, the test image,
-// RIFF and Ogg writers.
+// project's own writers: the packer, the two assemblers, the block-file writer, the demo's
+// cut-file writer, the test image, RIFF and Ogg writers.
 //   fuzz_seeds <output folder> <folder of vertex-shader sources>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "ShaderAssembler.h"
 #include "app/ByteWriter.h"
 #include "archive/LzssCodec.h"
+#include "demoassets/AssetFiles.h"
 #include "packer/ArchiveBuilder.h"
 #include "platform_graphics/writers/ImageWriters.h"
 #include "platform_sound/RiffFixtures.h"
@@ -172,6 +173,15 @@ void VertexShaderSeeds(Corpus& corpus, const fs::path& shaderSources) {
     }
 }
 
+void CutFileSeeds(const fs::path& root, bool& ok) {
+    const fs::path folder = root / "cut_file";
+    fs::create_directories(folder);
+    ok = demoassets::WriteCutFile(
+             (folder / "three").string(),
+             {{0, 0, 64, 32, 0, 0}, {64, 0, 16, 16, -8, 4}, {0, 32, 1, 1, 0, 0}}) &&
+         demoassets::WriteCutFile((folder / "none").string(), {}) && ok;
+}
+
 void SoundSeeds(Corpus& corpus) {
     corpus.Add("sound", "stereo.wav",
                fixtures::Wav(fixtures::PcmShape{}, fixtures::BytesOf(fixtures::Pattern(800, 3))));
@@ -213,5 +223,7 @@ int main(int argc, char** argv) {
     VertexShaderSeeds(corpus, fs::path(argv[2]));
     SoundSeeds(corpus);
     EnginePathSeeds(corpus);
-    return corpus.Ok() ? 0 : 1;
+    bool ok = corpus.Ok();
+    CutFileSeeds(fs::path(argv[1]), ok);
+    return ok ? 0 : 1;
 }
