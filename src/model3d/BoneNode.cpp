@@ -1,6 +1,6 @@
 #include "model3d/BoneNode.h"
 
-#include <cstring>
+#include <algorithm>
 
 using platform::D3DXMATRIX;
 
@@ -63,11 +63,8 @@ bool BoneNode::Load(ByteReader& reader, std::uint32_t* remaining, int depth,
         return false;
     }
     const std::span<const std::uint8_t> name = reader.View(nameLength);
-    const void* zero = std::memchr(name.data(), 0, name.size());
-    const std::size_t kept =
-        zero ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - name.data())
-             : name.size();
-    name_.assign(reinterpret_cast<const char*>(name.data()), kept);
+    // An empty view has no data pointer, which the C string functions may not be given.
+    name_.assign(name.begin(), std::find(name.begin(), name.end(), std::uint8_t{0}));
     matrixIndex_ = static_cast<int>(matrixIndex);
     skinIndex_ = skinIndex;
     if (skinIndex == -1) {

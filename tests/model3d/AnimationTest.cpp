@@ -118,11 +118,13 @@ TEST_F(Animations, MalformedFilesLeaveTheAnimationAsItWas) {
 }
 
 TEST_F(Animations, NamesStopAtAnEmbeddedZero) {
-    AnimationFile file = OneBoneFile();
-    file.root.name = std::string("hip\0bone", 8);
-    Animation animation;
-    ASSERT_EQ(LoadFile(file, animation), 1);
-    EXPECT_EQ(animation.Root().Name(), "hip");
+    for (const std::string& name : {std::string("hip\0bone", 8), std::string()}) {
+        AnimationFile file = OneBoneFile();
+        file.root.name = name;
+        Animation animation;
+        ASSERT_EQ(LoadFile(file, animation), 1);
+        EXPECT_EQ(animation.Root().Name(), name.substr(0, name.find('\0')));
+    }
 }
 
 TEST_F(Animations, FramesAndInterpolation) {
