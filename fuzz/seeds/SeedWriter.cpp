@@ -11,16 +11,22 @@
 #include <vector>
 
 #include "Assembler.h"
+#include "SavedStateFiles.h"
 #include "ShaderAssembler.h"
+#include "app/ByteReader.h"
 #include "app/ByteWriter.h"
 #include "archive/LzssCodec.h"
 #include "demoassets/AssetFiles.h"
+#include "model3d/AnimationFileWriter.h"
 #include "packer/ArchiveBuilder.h"
 #include "platform_graphics/writers/ImageWriters.h"
 #include "platform_sound/RiffFixtures.h"
 #include "save/BlockFile.h"
 #include "save/BlockFileKey.h"
+#include "save/DataBlock.h"
 #include "save/ImageWriter.h"
+#include "scene/AVGVCPManager.h"
+#include "scene/NovelFileMgrInfo.h"
 #include "sound/OggEncoder.h"
 
 namespace {
@@ -207,6 +213,83 @@ void EnginePathSeeds(Corpus& corpus) {
     corpus.Add("engine_path", "sjis", Bytes{'C', ':', '\\', 'G', 'A', 'M', 'E', '\\', 0x95, 0x5C});
 }
 
+// Two layers of a 5 x 3 grid, and a grid without layers.
+void MapAttributeSeeds(Corpus& corpus) {
+    corpus.Add("map_attributes", "two_layers", fuzz::MapAttributeBytes(5, 3, 2));
+    corpus.Add("map_attributes", "no_layers", fuzz::MapAttributeBytes(4, 4, 0));
+}
+
+// One bone over two frames, and a tree of three bones (one without a skin) over three.
+void AnimationSeeds(Corpus& corpus) {
+    using namespace model3d_test;
+    corpus.Add("animation", "one_bone", Write(OneBoneFile()));
+    AnimationFile tree;
+    tree.frames = 3;
+    tree.bones = 3;
+    tree.skins = 2;
+    tree.offsets = {Identity(), Identity()};
+    tree.root = Node(0, 0, "hip", {Node(1, 1, "leg"), Node(2, -1, "tip")});
+    for (int f = 0; f < 3; ++f) {
+        for (int b = 0; b < 3; ++b) {
+            AnimKey key = Key(static_cast<float>(f), static_cast<float>(b), 1);
+            key.rotation = {0, 0.6f, 0, 0.8f};
+            tree.keys.push_back(key);
+        }
+    }
+    corpus.Add("animation", "three_bones", Write(tree));
+}
+
+// The states a game saves: the start's (no file, no resource), and one in the middle of a
+// script call with images, a map, layers, backlog and a choice on screen.
+void SavedStateSeeds(Corpus& corpus, bool& ok) {
+    test_support::TempProgramFolder folder;
+    ok = fuzz::WriteSavedSceneFiles(folder) && ok;
+    SetNovelVariableCount(512);
+    auto add = [&](const char* name, const NovelFileMgrInfo& messageScript,
+                   const AVGVCPManager& scene) {
+        // The blocks' data, without the header each writes before it.
+        auto dataOf = [&](const NamedBlock& block) {
+            ByteWriter out;
+            block.Write(out);
+            const Bytes written = out.Bytes();
+            ByteReader in(written);
+            DataBlock read;
+            ok = read.Read(in) && ok;
+            return Bytes(read.GetData(), read.GetData() + read.GetDataSize());
+        };
+        corpus.Add("saved_state", name, fuzz::JoinSavedState(dataOf(messageScript), dataOf(scene)));
+    };
+    {
+        NovelFileMgrInfo messageScript;
+        messageScript.AllocVariables();
+        add("start", messageScript, AVGVCPManager());
+    }
+    NovelFileMgrInfo messageScript;
+    messageScript.AllocVariables();
+    messageScript.GetVariables()[100] = 1234;
+    NovelFile* file = messageScript.PushFile();
+    ok = file != nullptr && file->Open("a.bin") == 1 && ok;
+    for (std::uint32_t word = messageScript.FetchWord(); word != 0;
+         word = messageScript.FetchWord()) {
+        messageScript.ExecCommand(word);
+    }
+    ok = messageScript.Depth() == 2 && ok;
+    AVGVCPManager scene;
+    scene.RecordResource(BackgroundImage, 0, "blue.png");
+    scene.RecordResource(MapAttributeFile, 0, "map.atb");
+    for (int layer : {1, 3}) {
+        scene.RecordResource(LayerImage, layer, "red.png");
+        scene.ShowLayer(layer);
+        scene.SetLayerPos(layer, 50 + layer, 60);
+        scene.SetLayerFade(layer, 160, 1 << 16);
+        scene.SetLayerDepth(layer, layer);
+    }
+    scene.AddBacklogEntry(1, 2, 3);
+    scene.SetChoicePos(100, 120);
+    add("in_a_call", messageScript, scene);
+    SetNovelVariableCount(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -223,7 +306,10 @@ int main(int argc, char** argv) {
     VertexShaderSeeds(corpus, fs::path(argv[2]));
     SoundSeeds(corpus);
     EnginePathSeeds(corpus);
+    MapAttributeSeeds(corpus);
+    AnimationSeeds(corpus);
     bool ok = corpus.Ok();
     CutFileSeeds(fs::path(argv[1]), ok);
+    SavedStateSeeds(corpus, ok);
     return ok ? 0 : 1;
 }
