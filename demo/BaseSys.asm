@@ -1,7 +1,10 @@
-; The demo's first scene script: it sets the system variables and the cursor, fades the title
-; picture in, then cross-fades between the title and the room at every left click.
+; The demo's first scene script: it sets the system variables and the cursor, starts the
+; music, fades the title picture in, then cross-fades between the title and the room at every
+; left click.
 start:
         sysvars 54, system_variables
+        loadbgm "bgm_main.ogg"
+        playbgm
         loadtexture "cursor.png", 2
         loadcuts "cursor.cut", 2
         cursor 0, 2, 0

@@ -5,13 +5,23 @@
 
 // Cancel label, message windows, child scripts, the wait count.
 void AddFlowCommands(SceneCommandTable& table);
-// The system variables and the cursor images.
+// The system variables, the cursor images and the screen mode.
 void AddSystemCommands(SceneCommandTable& table);
 // Saves and loads to files and memory slots.
 void AddSaveCommands(SceneCommandTable& table);
 // The overlay image and the tint layers with their fades.
 void AddScreenCommands(SceneCommandTable& table);
-// Images and cut tables into the render list's texture slots.
+// Music and sound effects.
+void AddSoundCommands(SceneCommandTable& table);
+// Read flags and CG flags.
+void AddFlagCommands(SceneCommandTable& table);
+// Script strings, pair groups, variable names, random numbers, skipped operands.
+void AddVariableCommands(SceneCommandTable& table);
+// Text planes of the text surfaces.
+void AddTextCommands(SceneCommandTable& table);
+// Images and cut tables into texture slots.
 void AddTextureCommands(SceneCommandTable& table);
+// The save summary's fields.
+void AddSummaryCommands(SceneCommandTable& table);
 // Menu parts: making them and the part commands.
 void AddPartCommands(SceneCommandTable& table);

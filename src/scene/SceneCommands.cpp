@@ -21,7 +21,12 @@ const SceneCommandTable& SceneCommands() {
         AddSystemCommands(commands);
         AddSaveCommands(commands);
         AddScreenCommands(commands);
+        AddSoundCommands(commands);
+        AddFlagCommands(commands);
+        AddVariableCommands(commands);
+        AddTextCommands(commands);
         AddTextureCommands(commands);
+        AddSummaryCommands(commands);
         AddPartCommands(commands);
         return commands;
     }();

@@ -1,9 +1,10 @@
 // Scene commands of the overlay image and the two tint layers. Alphas and targets are given
-// in 0..255 and kept in 16.16; a tint layer other than 0 or 1 changes nothing.
+// in 0..255 and kept in 16.16; a tint layer other than 0 or 1, or an overlay image other than
+// 0 to 2, changes nothing.
 #include <algorithm>
 
-#include "draw2d/RenderList.h"
 #include "scene/SceneCommandFamilies.h"
+#include "scene/SceneServices.h"
 #include "scene/ScriptTask.h"
 
 namespace {
@@ -32,19 +33,22 @@ void OverlayOff(ScriptTask& task) {
     task.Screen().overlayOn = 0;
 }
 
-// 'l' n, s: overlay image n into texture slot 13 + n.
+// 'l' n, s: overlay image n into texture slot 13 + n; the image number comes first.
 void LoadOverlayImage(ScriptTask& task) {
-    const std::int64_t slot = std::int64_t{ScriptTask::kOverlayFirstSlot} + Operand(task);
+    const int image = Operand(task);
     const std::string& name = task.FetchStringOperand();
-    if (slot >= 0 && slot < RenderList::kSlotCount) {
-        GetRenderList().LoadSlotTexture(static_cast<int>(slot), name);
+    if (ScriptTask::IsOverlayImage(image)) {
+        GetSceneServices().LoadSlotTexture(ScriptTask::kOverlayFirstSlot + image, name.c_str());
     }
 }
 
 // 'm' n
 void SetOverlayImage(ScriptTask& task) {
-    task.Screen().overlayImage = Operand(task);
-    task.Screen().nextImage = -1;
+    const int image = Operand(task);
+    if (ScriptTask::IsOverlayImage(image)) {
+        task.Screen().overlayImage = image;
+        task.Screen().nextImage = -1;
+    }
 }
 
 // 'n' a
@@ -60,9 +64,13 @@ void SetOverlayFade(ScriptTask& task) {
 
 // 'p' n, f
 void SetCrossFade(ScriptTask& task) {
-    task.Screen().nextImage = Operand(task);
-    task.WorkWord(1) = Operand(task);
-    task.WorkWord(2) = 0;
+    const int image = Operand(task);
+    const int frames = Operand(task);
+    if (ScriptTask::IsOverlayImage(image)) {
+        task.Screen().nextImage = image;
+        task.WorkWord(1) = frames;
+        task.WorkWord(2) = 0;
+    }
 }
 
 // 'q' c, v

@@ -52,6 +52,9 @@ public:
     // word then yields as if one was read.
     static constexpr std::uint32_t kWordBudget = 1u << 20;
     static constexpr int kOverlayFirstSlot = 13;
+    // Overlay image n (0 to 2) is texture slot kOverlayFirstSlot + n.
+    static constexpr int kOverlayImageCount = 3;
+    static bool IsOverlayImage(int image) { return image >= 0 && image < kOverlayImageCount; }
 
     explicit ScriptTask(Task* owner);
     ~ScriptTask() override = default;

@@ -1,6 +1,8 @@
-// Scene commands that configure the system: the system variables and the cursor images.
+// Scene commands that configure the system: the system variables, the cursor images and the
+// screen mode.
 #include "scene/CursorTask.h"
 #include "scene/SceneCommandFamilies.h"
+#include "scene/SceneServices.h"
 #include "scene/ScriptTask.h"
 #include "scene/ScriptVariables.h"
 
@@ -24,9 +26,15 @@ void SetCursorShape(ScriptTask& task) {
     SetCursorImage(shape, slot, static_cast<int>(task.FetchOperand()));
 }
 
+// 'R'
+void ToggleScreen(ScriptTask&) {
+    GetSceneServices().ToggleScreenMode();
+}
+
 }  // namespace
 
 void AddSystemCommands(SceneCommandTable& table) {
     table.Set('K', &InitSystemVariables);
     table.Set('P', &SetCursorShape);
+    table.Set('R', &ToggleScreen);
 }

@@ -1,25 +1,39 @@
-// Scene commands that fill the render list's texture slots: an image and its cut table.
+// Scene commands that load images and cut tables into texture slots. A slot outside 0..15 loads
+// nothing. A picture loaded into a slot that the scene state restores is recorded there, so
+// that a loaded game shows it again.
 #include "draw2d/RenderList.h"
+#include "scene/AVGVCPManager.h"
 #include "scene/SceneCommandFamilies.h"
+#include "scene/SceneServices.h"
 #include "scene/ScriptTask.h"
 
 namespace {
 
-// '|' s, slot
-void LoadTexture(ScriptTask& task) {
+bool IsSlot(int slot) {
+    return slot >= 0 && slot < RenderList::kSlotCount;
+}
+
+// '|' s, slot: the name comes first.
+void LoadSlotTexture(ScriptTask& task) {
     const std::string name = task.FetchStringOperand();
-    GetRenderList().LoadSlotTexture(static_cast<int>(task.FetchOperand()), name);
+    const auto slot = static_cast<int>(task.FetchOperand());
+    if (IsSlot(slot) && GetSceneServices().LoadSlotTexture(slot, name.c_str()) == 1) {
+        CurrentAVGVCPManager().RecordSlotTexture(slot, name.c_str());
+    }
 }
 
 // '}' s, slot
 void LoadCuts(ScriptTask& task) {
     const std::string name = task.FetchStringOperand();
-    GetRenderList().LoadCuts(static_cast<int>(task.FetchOperand()), name);
+    const auto slot = static_cast<int>(task.FetchOperand());
+    if (IsSlot(slot)) {
+        GetSceneServices().LoadCuts(slot, name.c_str());
+    }
 }
 
 }  // namespace
 
 void AddTextureCommands(SceneCommandTable& table) {
-    table.Set('|', &LoadTexture);
+    table.Set('|', &LoadSlotTexture);
     table.Set('}', &LoadCuts);
 }

@@ -31,17 +31,34 @@ inline Bytes MapFile(std::int32_t width, std::int32_t height, std::int32_t layer
     return out.Bytes();
 }
 
-// Loads answer result and are logged as "texture <slot> <name>" and "bgm <name>".
+// Loads answer result and are logged as "texture <slot> <name>" and "bgm <name>"; the scene
+// commands' other calls are logged likewise, with their arguments in order.
 class RecordingServices : public SceneServices {
 public:
+    int LoadCuts(int slot, const char* name) override { return Log(result, "cuts", slot, name); }
+    void PlayBgm() override { Log(0, "play bgm"); }
+    void StopBgm() override { Log(0, "stop bgm"); }
+    void PlaySe(int index) override { Log(0, "se", index); }
+    int LoadSe(const char* name) override { return Log(0, "load se", name); }
+    int ReloadSe(int index, const char* name) override {
+        return Log(result, "reload se", index, name);
+    }
+    void ReleaseAllSe() override { Log(0, "release se"); }
+    void ClearSurface(int surface) override { Log(0, "clear", surface); }
+    int AddTextPlane(int surface, int x, int y, int w, int h, int fontHeight,
+                     const char* face) override {
+        return Log(0, "plane", surface, x, y, w, h, fontHeight, face);
+    }
+    void SetTextPlaneText(int surface, int plane, const char* text, int red, int green, int blue,
+                          int italic, int underline, int strikeOut) override {
+        Log(0, "text", surface, plane, text, red, green, blue, italic, underline, strikeOut);
+    }
+    void ToggleScreenMode() override { Log(0, "toggle screen"); }
+
     int LoadSlotTexture(int slot, const char* name) override {
-        calls.push_back("texture " + std::to_string(slot) + " " + name);
-        return result;
+        return Log(result, "texture", slot, name);
     }
-    int LoadBgm(const char* name) override {
-        calls.push_back(std::string("bgm ") + name);
-        return result;
-    }
+    int LoadBgm(const char* name) override { return Log(result, "bgm", name); }
     const char* ScriptString(int id) override { return Find(scriptStrings, id); }
     const char* MessageScriptString(int index) override { return Find(messageStrings, index); }
 
@@ -51,6 +68,16 @@ public:
     std::map<int, std::string> messageStrings;
 
 private:
+    template <typename... Args>
+    int Log(int answer, const char* what, const Args&... args) {
+        std::string line = what;
+        ((line += " ", line += Text(args)), ...);
+        calls.push_back(line);
+        return answer;
+    }
+    static std::string Text(int value) { return std::to_string(value); }
+    static std::string Text(const char* text) { return text != nullptr ? text : "(null)"; }
+
     static const char* Find(const std::map<int, std::string>& table, int key) {
         auto it = table.find(key);
         return it != table.end() ? it->second.c_str() : nullptr;
