@@ -3,6 +3,7 @@
 ; left click.
 start:
         sysvars 54, system_variables
+        bindvar "BGMVolume", 4, 7       ; of 10, until the player sets it
         loadbgm "bgm_main.ogg"
         playbgm
         loadtexture "cursor.png", 2

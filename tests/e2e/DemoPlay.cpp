@@ -6,16 +6,25 @@
 #include "app/Application.h"
 #include "app/ApplicationInfo.h"
 #include "app/FatalError.h"
+#include "app/SingletonHolder.h"
 #include "app/game/GameApplication.h"
 #include "draw2d/Drawable.h"
 #include "engine_settings.h"
 #include "model3d/Object3D.h"
+#include "sound/SoundManager.h"
 
 namespace e2e {
 namespace {
 
 constexpr platform::ModuleHandle kModule = 0x400000;
 constexpr int kReleaseAfterFrames = 3;
+
+// What a process of its own would start without.
+void ResetProcessState() {
+    ResetModel3D();
+    ClearDrawList();
+    SingletonHolder<SoundManager>::Global().DestroyInstance();
+}
 
 bool IsPlayerFile(const std::string& name) {
     return name == "cfg.cfg" || (name.rfind("save_", 0) == 0 && name.ends_with(".sav"));
@@ -143,8 +152,7 @@ void DemoPlay::OnFrame() {
 
 int DemoPlay::Run() {
     platform_.Input().SetFocus(true);
-    ResetModel3D();
-    ClearDrawList();
+    ResetProcessState();
     SetApplicationInfo(kModule, settings::kGameTitle, settings::kGameTitle);
     int exitCode = 0;
     {
@@ -152,8 +160,7 @@ int DemoPlay::Run() {
         game.Run();
         exitCode = static_cast<int>(GetLastMessage().wParam);
     }
-    ClearDrawList();
-    ResetModel3D();
+    ResetProcessState();
     if (limitReached_) {
         return -1;
     }

@@ -1,5 +1,6 @@
 #include "e2e/ReferenceFrames.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,12 @@ bool ReadPng(const std::filesystem::path& path, platform::DecodedImage& image) {
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     platform::ImageHeader header;
     return !bytes.empty() && platform::DecodeImage(bytes, header, image);
+}
+
+std::string Hex(std::uint32_t pixel) {
+    char text[16];
+    std::snprintf(text, sizeof text, "#%06X", pixel & 0xFFFFFFu);
+    return text;
 }
 
 }  // namespace
@@ -71,9 +78,9 @@ bool ReadPng(const std::filesystem::path& path, platform::DecodedImage& image) {
     WritePng(actual, frame);
     return ::testing::AssertionFailure()
            << name << ": " << differing << " pixels differ from " << reference << ", the first at ("
-           << first % kWidth << ", " << first / kWidth << "): 0x" << std::hex
-           << (frame[first] & 0xFFFFFF) << " instead of 0x" << (image.pixels[first] & 0xFFFFFF)
-           << "; the frame is in " << std::filesystem::absolute(actual);
+           << first % kWidth << ", " << first / kWidth << "): " << Hex(frame[first])
+           << " instead of " << Hex(image.pixels[first]) << "; the frame is in "
+           << std::filesystem::absolute(actual);
 }
 
 }  // namespace e2e
