@@ -9,6 +9,7 @@ packages=(
   libvorbis-dev libogg-dev libsoxr-dev libstb-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth xdotool
+  liblua5.4-dev
 )
 
 missing=()

@@ -1,7 +1,64 @@
 #include "archive/LzssCodec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+
+namespace {
+
+constexpr std::uint32_t kRingMask = LzssCodec::N - 1;
+// A group of eight items reads at most this many bytes after its flag byte and writes at most
+// this many; with that much room left, a group needs no bounds checks.
+constexpr std::uint32_t kGroupSourceBytes = 8 * 2;
+constexpr std::uint32_t kGroupOutputBytes = 8 * LzssCodec::F;
+
+// The decoder keeps no ring: output byte k went to ring position (start + k) mod N, so the
+// ring position a pair names is the output byte d places back, d = (write position - pair
+// position) mod N, a d of 0 meaning a whole window back. Bytes before the output's start are
+// the window's initial zeros.
+std::uint32_t Distance(std::uint32_t out, std::uint32_t position) {
+    const std::uint32_t write = (LzssCodec::kStartPosition + out) & kRingMask;
+    const std::uint32_t distance = (write - position) & kRingMask;
+    return distance == 0 ? LzssCodec::N : distance;
+}
+
+// Copies length bytes from distance bytes back. A copy that overlaps the bytes it produces
+// repeats them: it goes in chunks that never overlap, each twice as long as the one before.
+void CopyBack(std::uint8_t* output, std::uint32_t out, std::uint32_t distance,
+              std::uint32_t length) {
+    if (out < distance) {
+        // From the window's initial zeros, up to the output's start.
+        const std::uint32_t zeros = std::min(distance - out, length);
+        std::memset(output + out, 0, zeros);
+        out += zeros;
+        length -= zeros;
+    }
+    std::uint8_t* to = output + out;
+    const std::uint8_t* from = to - distance;
+    while (length > 0) {
+        const std::uint32_t chunk = std::min(length, static_cast<std::uint32_t>(to - from));
+        std::memcpy(to, from, chunk);
+        to += chunk;
+        length -= chunk;
+    }
+}
+
+// A pair inside a group with room for a whole group: a copy that cannot overlap itself moves
+// F bytes at once, the bytes past its length being overwritten by the items that follow.
+void CopyPairFast(std::uint8_t* output, std::uint32_t out, std::uint32_t distance,
+                  std::uint32_t length) {
+    if (distance >= LzssCodec::F && out >= distance) {
+        std::memcpy(output + out, output + out - distance, LzssCodec::F);
+    } else if (out + LzssCodec::F <= distance) {
+        std::memset(output + out, 0, LzssCodec::F);
+    } else if (distance == 1 && out >= 1) {
+        std::memset(output + out, output[out - 1], LzssCodec::F);  // a run of one byte
+    } else {
+        CopyBack(output, out, distance, length);
+    }
+}
+
+}  // namespace
 
 int LzssCodec::Decode(const std::uint8_t* source, std::uint32_t sourceLength,
                       std::uint8_t*& destination, std::uint32_t destinationLength, bool allocate) {
@@ -14,47 +71,49 @@ int LzssCodec::Decode(const std::uint8_t* source, std::uint32_t sourceLength,
             return 1;
         }
     }
-    std::memset(ring_, 0, sizeof ring_);
-    std::uint32_t r = kStartPosition;
-    std::uint32_t flags = 0;
+    std::uint8_t* const output = destination;
     std::uint32_t in = 0;
     std::uint32_t out = 0;
-    std::uint8_t* output = destination;
-    for (;;) {
-        flags >>= 1;
-        if ((flags & 0x100) == 0) {
-            if (in >= sourceLength) {
-                break;
+    while (in < sourceLength) {
+        std::uint32_t flags = source[in++];
+        if (sourceLength - in >= kGroupSourceBytes && destinationLength - out > kGroupOutputBytes) {
+            for (int item = 0; item < 8; ++item, flags >>= 1) {
+                if (flags & 1) {
+                    output[out++] = source[in++];
+                } else {
+                    const std::uint32_t b0 = source[in];
+                    const std::uint32_t b1 = source[in + 1];
+                    in += 2;
+                    const std::uint32_t length = (b1 & 0x0F) + THRESHOLD + 1;
+                    CopyPairFast(output, out, Distance(out, b0 | ((b1 & 0xF0) << 4)), length);
+                    out += length;
+                }
             }
-            flags = source[in++] | 0xFF00u;
+            continue;
         }
-        if (flags & 1) {
-            if (in >= sourceLength) {
-                break;
+        // Near the end of the source or of the output: every item checked, stopping at the
+        // last byte wanted even inside a pair.
+        for (int item = 0; item < 8; ++item, flags >>= 1) {
+            if (flags & 1) {
+                if (in >= sourceLength) {
+                    break;
+                }
+                output[out++] = source[in++];
+            } else {
+                if (sourceLength - in < 2) {
+                    in = sourceLength;
+                    break;
+                }
+                const std::uint32_t b0 = source[in];
+                const std::uint32_t b1 = source[in + 1];
+                in += 2;
+                const std::uint32_t length =
+                    std::min((b1 & 0x0F) + THRESHOLD + 1, destinationLength - out);
+                CopyBack(output, out, Distance(out, b0 | ((b1 & 0xF0) << 4)), length);
+                out += length;
             }
-            const std::uint8_t byte = source[in++];
-            output[out++] = byte;
             if (out == destinationLength) {
                 return 0;
-            }
-            ring_[r] = byte;
-            r = (r + 1) & (N - 1);
-        } else {
-            if (sourceLength - in < 2) {
-                break;
-            }
-            const std::uint32_t b0 = source[in++];
-            const std::uint32_t b1 = source[in++];
-            const std::uint32_t position = b0 | ((b1 & 0xF0) << 4);
-            const std::uint32_t length = (b1 & 0x0F) + THRESHOLD + 1;
-            for (std::uint32_t k = 0; k < length; ++k) {
-                const std::uint8_t byte = ring_[(position + k) % N];
-                output[out++] = byte;
-                if (out == destinationLength) {
-                    return 0;
-                }
-                ring_[r] = byte;
-                r = (r + 1) & (N - 1);
             }
         }
     }

@@ -4,35 +4,7 @@
 #include <new>
 
 #include "engine_settings.h"
-
-namespace {
-
-// A depth restored from a save file may exceed the stack; it then counts as a full stack.
-std::uint32_t UsableDepth(std::uint32_t depth) {
-    return std::min(depth, VCPContext::kStackSize);
-}
-
-void PushOn(VCPContext& context, std::size_t stack, std::size_t depthWord, std::uint32_t value) {
-    const std::uint32_t depth = context[depthWord];
-    if (depth >= VCPContext::kStackSize) {
-        context[VCPContext::kStatus] = kVCPStatusStackOverflow;
-        return;
-    }
-    context[stack + depth] = value;
-    context[depthWord] = depth + 1;
-}
-
-std::uint32_t PopFrom(VCPContext& context, std::size_t stack, std::size_t depthWord) {
-    const std::uint32_t depth = UsableDepth(context[depthWord]);
-    if (depth == 0) {
-        context[VCPContext::kStatus] = kVCPStatusStackUnderflow;
-        return 0;
-    }
-    context[depthWord] = depth - 1;
-    return context[stack + depth - 1];
-}
-
-}  // namespace
+#include "vcp/VCPStacks.h"
 
 VCPCore::VCPCore() = default;
 
@@ -143,22 +115,21 @@ std::uint32_t VCPCore::CodeWordsFrom(std::uint32_t address) const {
 }
 
 void VCPCore::Push(VCPContext& context, std::uint32_t value) {
-    PushOn(context, VCPContext::kDataStack, VCPContext::kDataDepth, value);
+    VCPPushOn(context, VCPContext::kDataStack, VCPContext::kDataDepth, value);
 }
 
 std::uint32_t VCPCore::Pop(VCPContext& context) {
-    return PopFrom(context, VCPContext::kDataStack, VCPContext::kDataDepth);
+    return VCPPopFrom(context, VCPContext::kDataStack, VCPContext::kDataDepth);
 }
 
 void VCPCore::PushReturn(VCPContext& context, std::uint32_t address) {
-    PushOn(context, VCPContext::kCallStack, VCPContext::kCallDepth, address);
+    VCPPushOn(context, VCPContext::kCallStack, VCPContext::kCallDepth, address);
 }
 
 std::uint32_t VCPCore::PopReturn(VCPContext& context) {
-    return PopFrom(context, VCPContext::kCallStack, VCPContext::kCallDepth);
+    return VCPPopFrom(context, VCPContext::kCallStack, VCPContext::kCallDepth);
 }
 
 void VCPCore::SetFlags(VCPContext& context, std::uint32_t value, std::uint32_t carryBits) {
-    context[VCPContext::kFlags] =
-        (value & kVCPFlagSign) | carryBits | (value == 0 ? kVCPFlagZero : 0u);
+    context[VCPContext::kFlags] = VCPFlagsOf(value, carryBits);
 }

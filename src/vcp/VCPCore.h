@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "vcp/VCPContext.h"
+#include "vcp/VCPOperandDecoder.h"
 #include "vcp/VCPStringTable.h"
 
 class VCPCore final {
@@ -89,7 +90,12 @@ public:
 private:
     // Words a context may fetch: its code length, never more than the buffer holds.
     std::uint32_t FetchLimit(const VCPContext& context) const;
-    std::uint32_t* CodeWord(std::uint32_t address);
+    // What operands address while the context runs.
+    VCPBuffers Buffers(const VCPContext& context);
+    // Runs the instruction word, then, unless kOneInstruction, the following ones up to a 0
+    // word or a halting RET; Exec's result for the last instruction run.
+    template <bool kOneInstruction>
+    int Interpret(VCPContext& context, std::uint32_t word);
 
     VCPContext main_;
     VCPStringTable strings_;

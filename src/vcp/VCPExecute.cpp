@@ -1,12 +1,16 @@
+// The instructions of the machine. One loop body serves Exec (one instruction) and Run (up to
+// a 0 word or a halting RET), each instruction dispatching the next from its own end; the IP
+// lives in a local while instructions run.
+// Code words are read from the code buffer at each fetch, so writes into the code through
+// operands take effect at once, exactly as in a machine that decodes nothing ahead.
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <climits>
-#include <utility>
 
 #include "vcp/VCPCore.h"
-#include "vcp/VCPGlobals.h"
 #include "vcp/VCPInstructionSet.h"
+#include "vcp/VCPOperandDecoder.h"
+#include "vcp/VCPStacks.h"
 
 namespace {
 
@@ -14,200 +18,23 @@ using Word = std::uint32_t;
 
 constexpr Word kLowHalf = 0xFFFF;
 
-struct Operands {
-    Word* a = nullptr;
-    Word* b = nullptr;
-    bool firstImmediate = false;  // the first operand is a word of the code
-};
-
-Operands DecodeOne(VCPCore& core, VCPContext& context) {
-    Operands operands;
-    core.DecodeOperands(context, core.FetchWord(context), &operands.a, nullptr);
-    return operands;
-}
-
-Operands DecodeTwo(VCPCore& core, VCPContext& context) {
-    Operands operands;
-    const Word type = core.FetchWord(context);
-    core.DecodeOperands(context, type, &operands.a, &operands.b);
-    operands.firstImmediate = (type & kLowHalf) == kVCPOperandImmediate;
-    return operands;
-}
-
-bool Writable(const Operands& operands) {
-    return operands.a != nullptr && operands.b != nullptr && !operands.firstImmediate;
-}
-
 std::int64_t Signed(Word value) {
     return static_cast<std::int32_t>(value);
 }
 
-using Handler = int (*)(VCPCore&, VCPContext&);
-
-int Ret(VCPCore& core, VCPContext& context) {
-    const Word address = core.PopReturn(context);
-    // The status is the run's cumulative one: any earlier error also ends the run here.
-    if (context[VCPContext::kStatus] != kVCPStatusOk) {
-        context[VCPContext::kStatus] = kVCPStatusOk;
-        context[VCPContext::kHalt] = 1;
-    } else {
-        context[VCPContext::kIP] = address >> 2;
-    }
-    return 1;
-}
-
-int Result(VCPCore& core, VCPContext& context) {
-    if (const Operands o = DecodeOne(core, context); o.a != nullptr) {
-        context[VCPContext::kResult] = *o.a;
-    }
-    return 1;
-}
-
-// Conditional jumps and calls decode their operand whether or not they are taken.
-template <Word kMask, bool kWhenSet, bool kCall>
-int Branch(VCPCore& core, VCPContext& context) {
-    const Operands o = DecodeOne(core, context);
-    const bool set = (context[VCPContext::kFlags] & kMask) != 0;
-    if (o.a == nullptr || (kMask != 0 && set != kWhenSet)) {
-        return 1;
-    }
-    if (kCall) {
-        core.CallSub(context, *o.a);
-    } else {
-        core.Jump(context, *o.a);
-    }
-    return 1;
-}
-
-template <Word (*kOperation)(Word, Word)>
-int Binary(VCPCore& core, VCPContext& context) {
-    if (const Operands o = DecodeTwo(core, context); Writable(o)) {
-        *o.a = kOperation(*o.a, *o.b);
-    }
-    return 1;
-}
-
-Word Move(Word, Word b) {
-    return b;
-}
-Word Subtract(Word a, Word b) {
-    return a - b;
-}
-Word BitAnd(Word a, Word b) {
-    return a & b;
-}
-Word BitOr(Word a, Word b) {
-    return a | b;
-}
-Word BitXor(Word a, Word b) {
-    return a ^ b;
-}
-Word ShiftLeft(Word a, Word b) {
-    return a << (b & 31);
-}
-Word ShiftRight(Word a, Word b) {
-    return a >> (b & 31);
-}
-Word ShiftArithmetic(Word a, Word b) {
-    return static_cast<Word>(static_cast<std::int32_t>(a) >> (b & 31));
-}
-Word RotateLeft(Word a, Word b) {
-    return std::rotl(a, static_cast<int>(b & 31));
-}
-Word RotateRight(Word a, Word b) {
-    return std::rotr(a, static_cast<int>(b & 31));
-}
-
-int Add(VCPCore& core, VCPContext& context) {
-    if (const Operands o = DecodeTwo(core, context); Writable(o)) {
-        const Word a = *o.a;
-        const Word b = *o.b;
-        const Word sum = a + b;
-        *o.a = sum;
-        core.SetFlags(context, sum, Signed(a) + Signed(b) <= 0 ? kVCPFlagCarry : 0);
-    }
-    return 1;
-}
-
-int Multiply(VCPCore& core, VCPContext& context) {
-    if (const Operands o = DecodeTwo(core, context); Writable(o)) {
-        const auto product = static_cast<std::uint64_t>(Signed(*o.a) * Signed(*o.b));
-        context[VCPContext::kHigh] = static_cast<Word>(product >> 32);
-        context[VCPContext::kLow] = static_cast<Word>(product);
-    }
-    return 1;
-}
-
-int Divide(VCPCore& core, VCPContext& context) {
-    const Operands o = DecodeTwo(core, context);
-    if (o.b == nullptr) {
-        return 1;
-    }
-    if (*o.b == 0) {
-        context[VCPContext::kStatus] = kVCPStatusDivideByZero;
-        return 1;
-    }
-    if (o.a == nullptr || o.firstImmediate) {
-        return 1;
-    }
-    const auto a = static_cast<std::int32_t>(*o.a);
-    const auto b = static_cast<std::int32_t>(*o.b);
-    if (a == INT_MIN && b == -1) {
-        context[VCPContext::kHigh] = 0x80000000u;
-        context[VCPContext::kLow] = 0;
-    } else {
-        context[VCPContext::kHigh] = static_cast<Word>(a / b);
-        context[VCPContext::kLow] = static_cast<Word>(a % b);
-    }
-    return 1;
-}
-
-int Compare(VCPCore& core, VCPContext& context) {
-    if (const Operands o = DecodeTwo(core, context); Writable(o)) {
-        core.SetFlags(context, *o.a - *o.b, *o.a < *o.b ? kVCPFlagCarry : 0);
-    }
-    return 1;
-}
-
-template <Word (*kOperation)(Word)>
-int Unary(VCPCore& core, VCPContext& context) {
-    if (const Operands o = DecodeOne(core, context); o.a != nullptr) {
-        *o.a = kOperation(*o.a);
-    }
-    return 1;
-}
-
-Word Negate(Word a) {
-    return 0u - a;
-}
-Word Complement(Word a) {
-    return ~a;
-}
-Word LogicalNot(Word a) {
-    return a == 0 ? 1 : 0;
-}
-
-int PushOperand(VCPCore& core, VCPContext& context) {
-    if (const Operands o = DecodeOne(core, context); o.a != nullptr) {
-        core.Push(context, *o.a);
-    }
-    return 1;
-}
-
-int PopOperand(VCPCore& core, VCPContext& context) {
-    if (const Operands o = DecodeOne(core, context); o.a != nullptr) {
-        const Word value = core.Pop(context);
-        if (context[VCPContext::kStatus] == kVCPStatusOk) {
-            *o.a = value;
-        }
-    }
-    return 1;
-}
+// The words the two operands of an instruction designate. A first operand that is an
+// immediate counts as missing: instructions 17 to 32 leave the code alone through it, and
+// they do nothing without both operands.
+struct Two {
+    Word* a;
+    Word* b;
+    bool Writable() const { return a != nullptr && b != nullptr; }
+};
 
 // The entries of the data stack as the stack instructions see them, or null with status 3
 // when fewer than needed are there.
 Word* StackTop(VCPContext& context, Word needed) {
-    const Word depth = std::min(context[VCPContext::kDataDepth], VCPContext::kStackSize);
+    const Word depth = VCPUsableDepth(context[VCPContext::kDataDepth]);
     if (depth < needed) {
         context[VCPContext::kStatus] = kVCPStatusStackUnderflow;
         return nullptr;
@@ -215,19 +42,19 @@ Word* StackTop(VCPContext& context, Word needed) {
     return &context[VCPContext::kDataStack + depth - 1];
 }
 
-template <Word (*kOperation)(Word, Word)>
-int StackBinary(VCPCore&, VCPContext& context) {
+template <typename Operation>
+int StackBinary(VCPContext& context, Operation operation) {
     Word* top = StackTop(context, 2);
     if (top == nullptr) {
         return 0;
     }
-    top[-1] = kOperation(top[-1], top[0]);
+    top[-1] = operation(top[-1], top[0]);
     context[VCPContext::kDataDepth] = static_cast<Word>(top - &context[VCPContext::kDataStack]);
     return 1;
 }
 
-template <Word (*kOperation)(Word, Word)>
-int StackDivide(VCPCore& core, VCPContext& context) {
+template <typename Operation>
+int StackDivide(VCPContext& context, Operation operation) {
     Word* top = StackTop(context, 2);
     if (top == nullptr) {
         return 0;
@@ -236,212 +63,349 @@ int StackDivide(VCPCore& core, VCPContext& context) {
         context[VCPContext::kStatus] = kVCPStatusDivideByZero;
         return 1;
     }
-    return StackBinary<kOperation>(core, context);
+    return StackBinary(context, operation);
 }
 
-template <Word (*kOperation)(Word)>
-int StackUnary(VCPCore&, VCPContext& context) {
+template <typename Operation>
+int StackUnary(VCPContext& context, Operation operation) {
     Word* top = StackTop(context, 1);
     if (top == nullptr) {
         return 0;
     }
-    *top = kOperation(*top);
+    *top = operation(*top);
     return 1;
 }
 
-Word Sum(Word a, Word b) {
-    return a + b;
-}
-Word Product(Word a, Word b) {
-    return a * b;
-}
-Word Quotient(Word a, Word b) {
-    return a / b;
-}
-Word Modulo(Word a, Word b) {
-    return a % b;
-}
-Word Equal(Word a, Word b) {
-    return a == b;
-}
-Word NotEqual(Word a, Word b) {
-    return a != b;
-}
-Word Greater(Word a, Word b) {
-    return Signed(a) > Signed(b);
-}
-Word GreaterEqual(Word a, Word b) {
-    return Signed(a) >= Signed(b);
-}
-Word LessEqual(Word a, Word b) {
-    return Signed(a) <= Signed(b);
-}
-Word Less(Word a, Word b) {
-    return Signed(a) < Signed(b);
-}
-
-// Indexed by opcode - 1.
-constexpr Handler kHandlers[] = {
-    Ret,
-    Result,
-    Branch<0, true, false>,
-    Branch<kVCPFlagZero, true, false>,
-    Branch<kVCPFlagZero, false, false>,
-    Branch<kVCPFlagCarry, true, false>,
-    Branch<kVCPFlagCarry, false, false>,
-    Branch<kVCPFlagSign, false, false>,
-    Branch<kVCPFlagSign, true, false>,
-    Branch<0, true, true>,
-    Branch<kVCPFlagZero, true, true>,
-    Branch<kVCPFlagZero, false, true>,
-    Branch<kVCPFlagCarry, true, true>,
-    Branch<kVCPFlagCarry, false, true>,
-    Branch<kVCPFlagSign, false, true>,
-    Branch<kVCPFlagSign, true, true>,
-    Binary<Move>,
-    Add,
-    Binary<Subtract>,
-    Multiply,
-    Divide,
-    Binary<BitAnd>,
-    Binary<BitOr>,
-    Binary<BitXor>,
-    Unary<Negate>,
-    Unary<Complement>,
-    Compare,
-    Binary<ShiftLeft>,
-    Binary<ShiftRight>,
-    Binary<ShiftArithmetic>,
-    Binary<RotateLeft>,
-    Binary<RotateRight>,
-    PushOperand,
-    PopOperand,
-    StackBinary<Sum>,
-    StackBinary<Subtract>,
-    StackBinary<Product>,
-    StackDivide<Quotient>,
-    StackDivide<Modulo>,
-    StackBinary<BitAnd>,
-    StackBinary<BitOr>,
-    StackBinary<BitXor>,
-    StackUnary<Negate>,
-    StackUnary<Complement>,
-    StackUnary<LogicalNot>,
-    StackBinary<Equal>,
-    StackBinary<NotEqual>,
-    StackBinary<Greater>,
-    StackBinary<GreaterEqual>,
-    StackBinary<LessEqual>,
-    StackBinary<Less>,
-};
-static_assert(std::size(kHandlers) == kVCPLastOpcode);
-
-// The nine ways an operand designates a word.
-enum class Decoder : std::uint8_t {
-    kNone,
-    kRegister,
-    kCodeAtRegister,
-    kCodeAtAddress,
-    kImmediate,
-    kGlobal,
-    kDataAtAddress,
-    kHigh,
-    kLow,
-};
-
-constexpr auto kDecoders = [] {
-    std::array<Decoder, kVCPOperandKindCount> table{};
-    for (Word kind = kVCPOperandRegister; kind < kVCPOperandCodeAtRegister; ++kind) {
-        table[kind] = Decoder::kRegister;
+void Divide(VCPContext& context, const Two& o) {
+    if (o.b == nullptr) {
+        return;
     }
-    for (Word kind = kVCPOperandCodeAtRegister; kind < kVCPOperandCodeAtAddress; ++kind) {
-        table[kind] = Decoder::kCodeAtRegister;
+    if (*o.b == 0) {
+        context[VCPContext::kStatus] = kVCPStatusDivideByZero;
+        return;
     }
-    table[kVCPOperandCodeAtAddress] = Decoder::kCodeAtAddress;
-    table[kVCPOperandImmediate] = Decoder::kImmediate;
-    table[kVCPOperandGlobal] = Decoder::kGlobal;
-    table[kVCPOperandDataAtAddress] = Decoder::kDataAtAddress;
-    table[kVCPOperandHigh] = Decoder::kHigh;
-    table[kVCPOperandLow] = Decoder::kLow;
-    return table;
-}();
+    if (o.a == nullptr) {
+        return;
+    }
+    const auto dividend = static_cast<std::int32_t>(*o.a);
+    const auto divisor = static_cast<std::int32_t>(*o.b);
+    if (dividend == INT_MIN && divisor == -1) {
+        context[VCPContext::kHigh] = 0x80000000u;
+        context[VCPContext::kLow] = 0;
+    } else {
+        context[VCPContext::kHigh] = static_cast<Word>(dividend / divisor);
+        context[VCPContext::kLow] = static_cast<Word>(dividend % divisor);
+    }
+}
+
+// The run loop's steps. They take the IP by reference and are always inlined, so the IP
+// stays in a register: a closure or a call holding its address would keep it in memory.
+VCP_ALWAYS_INLINE inline Word Fetch(const VCPBuffers& buffers, Word& ip) {
+    return ip < buffers.fetchLimit ? buffers.code[ip++] : 0;
+}
+
+// One-operand instructions decode the low half only.
+VCP_ALWAYS_INLINE inline Word* One(const VCPBuffers& buffers, VCPContext& context, Word& ip) {
+    return VCPDecode(buffers, context, Fetch(buffers, ip) & kLowHalf, ip);
+}
+
+VCP_ALWAYS_INLINE inline Two TwoOperands(const VCPBuffers& buffers, VCPContext& context, Word& ip) {
+    const Word type = Fetch(buffers, ip);
+    // Two registers, the commonest form, in one test: both kinds 1 to 16.
+    if (const Word pair = type - 0x00010001u; (pair & 0xFFF0FFF0u) == 0) {
+        Word* const registers = &context[VCPContext::kRegisters];
+        return {&registers[pair & 0xF], &registers[pair >> 16]};
+    }
+    // A register and an immediate, the next commonest.
+    if ((type & 0xFFFF0000u) == kVCPOperandImmediate << 16 &&
+        (type & kLowHalf) - kVCPOperandRegister < VCPContext::kRegisterCount &&
+        ip < buffers.fetchLimit) {
+        return {&context[VCPContext::kRegisters + (type & kLowHalf) - kVCPOperandRegister],
+                &buffers.code[ip++]};
+    }
+    Word* a = VCPDecode(buffers, context, type & kLowHalf, ip);
+    Word* b = VCPDecode(buffers, context, type >> 16, ip);
+    return {(type & kLowHalf) == kVCPOperandImmediate ? nullptr : a, b};
+}
+
+VCP_ALWAYS_INLINE inline bool FlagSet(const VCPContext& context, Word mask) {
+    return (context[VCPContext::kFlags] & mask) != 0;
+}
+
+// Conditional jumps and calls decode their operand whether or not they are taken.
+VCP_ALWAYS_INLINE inline void Branch(const VCPBuffers& buffers, VCPContext& context, Word& ip,
+                                     bool taken) {
+    Word* target = One(buffers, context, ip);
+    if (target != nullptr && taken) {
+        ip = *target >> 2;
+    }
+}
+
+VCP_ALWAYS_INLINE inline void CallIf(const VCPBuffers& buffers, VCPContext& context, Word& ip,
+                                     bool taken) {
+    Word* target = One(buffers, context, ip);
+    if (target != nullptr && taken) {
+        const Word address = *target;
+        VCPPushOn(context, VCPContext::kCallStack, VCPContext::kCallDepth, ip * 4u);
+        ip = address >> 2;
+    }
+}
+
+// Pops the return address; true when the pop, or an earlier error of the run, halts.
+VCP_ALWAYS_INLINE inline bool Return(VCPContext& context, Word& ip) {
+    const Word address = VCPPopFrom(context, VCPContext::kCallStack, VCPContext::kCallDepth);
+    if (context[VCPContext::kStatus] != kVCPStatusOk) {
+        context[VCPContext::kStatus] = kVCPStatusOk;
+        context[VCPContext::kHalt] = 1;
+        return true;
+    }
+    ip = address >> 2;
+    return false;
+}
+
+template <typename Operation>
+VCP_ALWAYS_INLINE inline void Binary(const VCPBuffers& buffers, VCPContext& context, Word& ip,
+                                     Operation operation) {
+    if (const Two o = TwoOperands(buffers, context, ip); o.Writable()) {
+        *o.a = operation(*o.a, *o.b);
+    }
+}
+
+template <typename Operation>
+VCP_ALWAYS_INLINE inline void Unary(const VCPBuffers& buffers, VCPContext& context, Word& ip,
+                                    Operation operation) {
+    if (Word* a = One(buffers, context, ip); a != nullptr) {
+        *a = operation(*a);
+    }
+}
 
 }  // namespace
 
-std::uint32_t* VCPCore::CodeWord(std::uint32_t address) {
-    return const_cast<std::uint32_t*>(std::as_const(*this).CodePtr(address));
-}
+template <bool kOneInstruction>
+int VCPCore::Interpret(VCPContext& context, std::uint32_t word) {
+    const VCPBuffers buffers = Buffers(context);
+    Word ip = context[VCPContext::kIP];
+    int handled = 1;
 
-std::uint32_t VCPCore::FetchLimit(const VCPContext& context) const {
-    return std::min(context[VCPContext::kCodeLength], codeWords_);
-}
+    // Indexed by opcode; 0 and every word above the last opcode are declined.
+    static constexpr void* kLabels[kVCPLastOpcode + 1] = {
+        &&Declined, &&Ret,  &&Result, &&Jmp,    &&Jz,    &&Jnz,    &&Jc,     &&Jnc,   &&Jns,
+        &&Js,       &&Call, &&Callz,  &&Callnz, &&Callc, &&Callnc, &&Callns, &&Calls, &&Mov,
+        &&Add,      &&Sub,  &&Mul,    &&Div,    &&And,   &&Or,     &&Xor,    &&Neg,   &&Not,
+        &&Cmp,      &&Shl,  &&Shr,    &&Sar,    &&Rol,   &&Ror,    &&Push,   &&Pop,   &&Sadd,
+        &&Ssub,     &&Smul, &&Sdiv,   &&Smod,   &&Sand,  &&Sor,    &&Sxor,   &&Sneg,  &&Snot,
+        &&Slnot,    &&Seq,  &&Sne,    &&Sgt,    &&Sge,   &&Sle,    &&Slt};
+    // Each instruction ends in its own dispatch; Exec stops after one.
+#define VCP_NEXT()                                        \
+    do {                                                  \
+        if constexpr (kOneInstruction) {                  \
+            goto Done;                                    \
+        }                                                 \
+        word = Fetch(buffers, ip);                        \
+        if (word == 0) {                                  \
+            goto Done;                                    \
+        }                                                 \
+        goto* kLabels[word <= kVCPLastOpcode ? word : 0]; \
+    } while (false)
 
-std::uint32_t VCPCore::PeekWord(const VCPContext& context) const {
-    const std::uint32_t ip = context[VCPContext::kIP];
-    return ip < FetchLimit(context) ? code_[ip] : 0;
-}
-
-std::uint32_t VCPCore::FetchWord(VCPContext& context) {
-    const std::uint32_t ip = context[VCPContext::kIP];
-    if (ip >= FetchLimit(context)) {
-        return 0;
+    goto* kLabels[word <= kVCPLastOpcode ? word : 0];
+Ret:
+    if (Return(context, ip) && !kOneInstruction) {
+        Fetch(buffers, ip);  // the word behind a halting RET is fetched and skipped
+        goto Done;
     }
-    context[VCPContext::kIP] = ip + 1;
-    return code_[ip];
+    VCP_NEXT();
+Result:
+    if (Word* a = One(buffers, context, ip); a != nullptr) {
+        context[VCPContext::kResult] = *a;
+    }
+    VCP_NEXT();
+Jmp:
+    Branch(buffers, context, ip, true);
+    VCP_NEXT();
+Jz:
+    Branch(buffers, context, ip, FlagSet(context, kVCPFlagZero));
+    VCP_NEXT();
+Jnz:
+    Branch(buffers, context, ip, !FlagSet(context, kVCPFlagZero));
+    VCP_NEXT();
+Jc:
+    Branch(buffers, context, ip, FlagSet(context, kVCPFlagCarry));
+    VCP_NEXT();
+Jnc:
+    Branch(buffers, context, ip, !FlagSet(context, kVCPFlagCarry));
+    VCP_NEXT();
+Jns:
+    Branch(buffers, context, ip, !FlagSet(context, kVCPFlagSign));
+    VCP_NEXT();
+Js:
+    Branch(buffers, context, ip, FlagSet(context, kVCPFlagSign));
+    VCP_NEXT();
+Call:
+    CallIf(buffers, context, ip, true);
+    VCP_NEXT();
+Callz:
+    CallIf(buffers, context, ip, FlagSet(context, kVCPFlagZero));
+    VCP_NEXT();
+Callnz:
+    CallIf(buffers, context, ip, !FlagSet(context, kVCPFlagZero));
+    VCP_NEXT();
+Callc:
+    CallIf(buffers, context, ip, FlagSet(context, kVCPFlagCarry));
+    VCP_NEXT();
+Callnc:
+    CallIf(buffers, context, ip, !FlagSet(context, kVCPFlagCarry));
+    VCP_NEXT();
+Callns:
+    CallIf(buffers, context, ip, !FlagSet(context, kVCPFlagSign));
+    VCP_NEXT();
+Calls:
+    CallIf(buffers, context, ip, FlagSet(context, kVCPFlagSign));
+    VCP_NEXT();
+Mov:
+    Binary(buffers, context, ip, [](Word, Word b) { return b; });
+    VCP_NEXT();
+Add:
+    if (const Two o = TwoOperands(buffers, context, ip); o.Writable()) {
+        const Word a = *o.a;
+        const Word b = *o.b;
+        const Word sum = a + b;
+        *o.a = sum;
+        context[VCPContext::kFlags] =
+            VCPFlagsOf(sum, Signed(a) + Signed(b) <= 0 ? kVCPFlagCarry : 0);
+    }
+    VCP_NEXT();
+Sub:
+    Binary(buffers, context, ip, [](Word a, Word b) { return a - b; });
+    VCP_NEXT();
+Mul:
+    if (const Two o = TwoOperands(buffers, context, ip); o.Writable()) {
+        const auto product = static_cast<std::uint64_t>(Signed(*o.a) * Signed(*o.b));
+        context[VCPContext::kHigh] = static_cast<Word>(product >> 32);
+        context[VCPContext::kLow] = static_cast<Word>(product);
+    }
+    VCP_NEXT();
+Div:
+    Divide(context, TwoOperands(buffers, context, ip));
+    VCP_NEXT();
+And:
+    Binary(buffers, context, ip, [](Word a, Word b) { return a & b; });
+    VCP_NEXT();
+Or:
+    Binary(buffers, context, ip, [](Word a, Word b) { return a | b; });
+    VCP_NEXT();
+Xor:
+    Binary(buffers, context, ip, [](Word a, Word b) { return a ^ b; });
+    VCP_NEXT();
+Neg:
+    Unary(buffers, context, ip, [](Word a) { return 0u - a; });
+    VCP_NEXT();
+Not:
+    Unary(buffers, context, ip, [](Word a) { return ~a; });
+    VCP_NEXT();
+Cmp:
+    if (const Two o = TwoOperands(buffers, context, ip); o.Writable()) {
+        const Word a = *o.a;
+        const Word b = *o.b;
+        context[VCPContext::kFlags] = VCPFlagsOf(a - b, a < b ? kVCPFlagCarry : 0);
+    }
+    VCP_NEXT();
+Shl:
+    Binary(buffers, context, ip, [](Word a, Word b) { return a << (b & 31); });
+    VCP_NEXT();
+Shr:
+    Binary(buffers, context, ip, [](Word a, Word b) { return a >> (b & 31); });
+    VCP_NEXT();
+Sar:
+    Binary(buffers, context, ip, [](Word a, Word b) {
+        return static_cast<Word>(static_cast<std::int32_t>(a) >> (b & 31));
+    });
+    VCP_NEXT();
+Rol:
+    Binary(buffers, context, ip,
+           [](Word a, Word b) { return std::rotl(a, static_cast<int>(b & 31)); });
+    VCP_NEXT();
+Ror:
+    Binary(buffers, context, ip,
+           [](Word a, Word b) { return std::rotr(a, static_cast<int>(b & 31)); });
+    VCP_NEXT();
+Push:
+    if (Word* a = One(buffers, context, ip); a != nullptr) {
+        VCPPushOn(context, VCPContext::kDataStack, VCPContext::kDataDepth, *a);
+    }
+    VCP_NEXT();
+Pop:
+    if (Word* a = One(buffers, context, ip); a != nullptr) {
+        const Word value = VCPPopFrom(context, VCPContext::kDataStack, VCPContext::kDataDepth);
+        if (context[VCPContext::kStatus] == kVCPStatusOk) {
+            *a = value;
+        }
+    }
+    VCP_NEXT();
+Sadd:
+    handled = StackBinary(context, [](Word a, Word b) { return a + b; });
+    VCP_NEXT();
+Ssub:
+    handled = StackBinary(context, [](Word a, Word b) { return a - b; });
+    VCP_NEXT();
+Smul:
+    handled = StackBinary(context, [](Word a, Word b) { return a * b; });
+    VCP_NEXT();
+Sdiv:
+    handled = StackDivide(context, [](Word a, Word b) { return a / b; });
+    VCP_NEXT();
+Smod:
+    handled = StackDivide(context, [](Word a, Word b) { return a % b; });
+    VCP_NEXT();
+Sand:
+    handled = StackBinary(context, [](Word a, Word b) { return a & b; });
+    VCP_NEXT();
+Sor:
+    handled = StackBinary(context, [](Word a, Word b) { return a | b; });
+    VCP_NEXT();
+Sxor:
+    handled = StackBinary(context, [](Word a, Word b) { return a ^ b; });
+    VCP_NEXT();
+Sneg:
+    handled = StackUnary(context, [](Word a) { return 0u - a; });
+    VCP_NEXT();
+Snot:
+    handled = StackUnary(context, [](Word a) { return ~a; });
+    VCP_NEXT();
+Slnot:
+    handled = StackUnary(context, [](Word a) { return Word{a == 0}; });
+    VCP_NEXT();
+Seq:
+    handled = StackBinary(context, [](Word a, Word b) { return Word{a == b}; });
+    VCP_NEXT();
+Sne:
+    handled = StackBinary(context, [](Word a, Word b) { return Word{a != b}; });
+    VCP_NEXT();
+Sgt:
+    handled = StackBinary(context, [](Word a, Word b) { return Word{Signed(a) > Signed(b)}; });
+    VCP_NEXT();
+Sge:
+    handled = StackBinary(context, [](Word a, Word b) { return Word{Signed(a) >= Signed(b)}; });
+    VCP_NEXT();
+Sle:
+    handled = StackBinary(context, [](Word a, Word b) { return Word{Signed(a) <= Signed(b)}; });
+    VCP_NEXT();
+Slt:
+    handled = StackBinary(context, [](Word a, Word b) { return Word{Signed(a) < Signed(b)}; });
+    VCP_NEXT();
+Declined:
+    // Not an instruction: Exec declines it; Run skips it as a single word.
+    handled = 0;
+    VCP_NEXT();
+#undef VCP_NEXT
+
+Done:
+    context[VCPContext::kIP] = ip;
+    return handled;
 }
 
 int VCPCore::Exec(VCPContext& context, std::uint32_t word) {
-    if (word < kVCPFirstOpcode || word > kVCPLastOpcode) {
-        return 0;
-    }
-    return kHandlers[word - kVCPFirstOpcode](*this, context);
-}
-
-void VCPCore::DecodeOperands(VCPContext& context, std::uint32_t typeWord, std::uint32_t** first,
-                             std::uint32_t** second) {
-    if (first != nullptr) {
-        *first = DecodeOperand(context, typeWord & kLowHalf);
-    }
-    if (second != nullptr) {
-        *second = DecodeOperand(context, typeWord >> 16);
-    }
-}
-
-std::uint32_t* VCPCore::DecodeOperand(VCPContext& context, std::uint32_t kind) {
-    if (kind >= kVCPOperandKindCount) {
-        return nullptr;
-    }
-    // An extra word cut off by the end of the code designates nothing: read as 0 it would
-    // address word 0 of the code, the data area or the global area.
-    if (VCPOperandHasExtraWord(kind) && context[VCPContext::kIP] >= FetchLimit(context)) {
-        return nullptr;
-    }
-    switch (kDecoders[kind]) {
-        case Decoder::kNone:
-            return nullptr;
-        case Decoder::kRegister:
-            return &context[VCPContext::kRegisters + kind - kVCPOperandRegister];
-        case Decoder::kCodeAtRegister:
-            return CodeWord(context[VCPContext::kRegisters + kind - kVCPOperandCodeAtRegister]);
-        case Decoder::kCodeAtAddress:
-            return CodeWord(FetchWord(context));
-        case Decoder::kImmediate:
-            return &code_[context[VCPContext::kIP]++];
-        case Decoder::kGlobal: {
-            const Word index = FetchWord(context);
-            const bool inside = index < VCPGetGlobalAreaSize() / sizeof(std::int32_t);
-            return inside ? reinterpret_cast<Word*>(VCPGetGlobalArea() + index) : nullptr;
-        }
-        case Decoder::kDataAtAddress: {
-            const Word index = FetchWord(context) >> 2;
-            return index < dataWords_ ? &data_[index] : nullptr;
-        }
-        case Decoder::kHigh:
-            return &context[VCPContext::kHigh];
-        case Decoder::kLow:
-            return &context[VCPContext::kLow];
-    }
-    return nullptr;
+    return Interpret<true>(context, word);
 }
 
 std::uint32_t VCPCore::Run(VCPContext& context, std::uint32_t* resultOut) {
@@ -451,12 +415,8 @@ std::uint32_t VCPCore::Run(VCPContext& context, std::uint32_t* resultOut) {
     context[VCPContext::kStatus] = kVCPStatusOk;
     context[VCPContext::kResult] = 0;
     context[VCPContext::kHalt] = 0;
-    for (;;) {
-        const Word word = FetchWord(context);
-        if (word == 0 || context[VCPContext::kHalt] == 1) {
-            break;
-        }
-        Exec(context, word);
+    if (const Word word = FetchWord(context); word != 0) {
+        Interpret<false>(context, word);
     }
     if (resultOut != nullptr) {
         *resultOut = context[VCPContext::kResult];

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/PlainLzssDecoder.h"
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -187,6 +189,33 @@ TEST(LzssDecode, FailsWithoutAllocationOrWithTheBufferFreed) {
         const DecodeResult result = DecodeAllocating(c.stream, c.length);
         EXPECT_NE(result.code, 0);
         EXPECT_TRUE(result.destinationNull);
+    }
+}
+
+// Any bytes are a stream: random ones exercise every item, copies from the zero window and
+// across its end, overlapping runs and stops inside a pair, against the plain ring decoder.
+TEST(LzssDecode, MatchesThePlainRingDecoderOnAnyStream) {
+    std::mt19937 random(5);
+    auto codec = MakeCodec();
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        Bytes stream(random() % 3000);
+        // Mostly pairs, so copies dominate and reach far back.
+        for (std::size_t i = 0; i < stream.size(); ++i) {
+            stream[i] = static_cast<std::uint8_t>(i % 17 == 0 ? random() & random() : random());
+        }
+        const auto length = static_cast<std::uint32_t>(1 + random() % 20000);
+        Bytes expected(length);
+        const bool complete =
+            PlainLzssDecode(stream.data(), stream.size(), expected.data(), length);
+        Bytes actual(length, 0xEE);
+        std::uint8_t* destination = actual.data();
+        const int code = codec->Decode(stream.data(), static_cast<std::uint32_t>(stream.size()),
+                                       destination, length, false);
+        EXPECT_EQ(code, complete ? 0 : 1);
+        if (complete) {
+            EXPECT_TRUE(actual == expected);
+        }
     }
 }
 

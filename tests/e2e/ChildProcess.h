@@ -29,6 +29,7 @@ public:
     // The wait status once the program has ended, or nullopt when it runs on after the time.
     std::optional<int> WaitForExit(int timeoutMilliseconds);
     bool Running() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
@@ -39,6 +40,12 @@ inline long long MonotonicMilliseconds() {
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+inline long long MonotonicMicroseconds() {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
 // Polls the condition every 10 ms until it holds or the time is up (checked at least once).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "Assembler.h"
@@ -11,6 +12,7 @@
 #include "app/ByteReader.h"
 #include "app/FatalError.h"
 #include "app/HeadlessWindowPlatform.h"
+#include "e2e/ChildProcess.h"
 #include "engine_settings.h"
 #include "model3d/Object3D.h"
 #include "model3d/SkinShaders.h"
@@ -73,6 +75,28 @@ TEST_F(GameApplicationTest, PresentsBlackFramesAtSixtyPerSecond) {
     const std::vector<std::uint32_t>& frame = graphics.LastFrame();
     EXPECT_TRUE(std::all_of(frame.begin(), frame.end(),
                             [](std::uint32_t pixel) { return pixel == 0xFF000000u; }));
+}
+
+// A figure, not a limit: the start-up cost measured on the host's clock, printed for the
+// README's performance section (the fake clock only moves with the pacer's sleeps).
+TEST_F(GameApplicationTest, PrintsTheTimeToTheFirstFrameWithTheDemoArchive) {
+    std::filesystem::copy_file(ENGINE_DEMO_ARCHIVE, platform_.Folder().HostPath("demo.adf"));
+    ResetModel3D();
+    Windows().Schedule(100, HeadlessWindow::kFirstLiveWindow, platform::kWmQuitRequest);
+    long long firstFrame = -1;
+    const long long start = e2e::MonotonicMicroseconds();
+    platform_.Graphics().SetPresentListener([&] {
+        if (firstFrame < 0) {
+            firstFrame = e2e::MonotonicMicroseconds();
+        }
+    });
+    EXPECT_EQ(WinMain(kModule), 0);
+    platform_.Graphics().SetPresentListener(nullptr);
+    ResetModel3D();
+    ASSERT_GE(firstFrame, start);
+    const double milliseconds = static_cast<double>(firstFrame - start) / 1000;
+    std::printf("start-up to the first presented frame: %.1f ms\n", milliseconds);
+    RecordProperty("first_frame_ms", std::to_string(milliseconds));
 }
 
 TEST_F(GameApplicationTest, StartUpLoadsTheEightSkinningShadersOfTheDemoArchive) {

@@ -3,13 +3,27 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "app/FatalError.h"
 #include "e2e/ChildProcess.h"
 #include "e2e/GameCopy.h"
 
 namespace {
+
+// The peak resident memory of a running process in kilobytes ("VmHWM"), or -1.
+long PeakKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
 
 class GameProcessTest : public ::testing::TestWithParam<int> {};
 
@@ -23,6 +37,13 @@ TEST_P(GameProcessTest, QuitSignalEndsTheGameCleanlyAndASecondCopyExitsAtOnce) {
     // The lock exists once the game runs its loop, with the quit signals taken over.
     ASSERT_TRUE(e2e::WaitUntil([&] { return std::filesystem::exists(game.LockFile()); },
                                e2e::kPatienceMilliseconds));
+
+    // A figure for the README, not a limit: the peak memory once the demo has played a while.
+    struct timespec play = {1, 0};
+    nanosleep(&play, nullptr);
+    const long peak = PeakKilobytes(first.Pid());
+    std::printf("peak memory of the game playing the demo: %.1f MB\n", peak / 1024.0);
+    RecordProperty("peak_memory_kb", std::to_string(peak));
 
     e2e::ChildProcess second;
     ASSERT_TRUE(second.Start(game.Executable(), {}, environment));

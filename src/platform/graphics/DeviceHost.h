@@ -19,8 +19,9 @@ public:
     virtual ~Presenter() = default;
     // Windowed or full screen as the parameters say; false when the host cannot do it.
     virtual bool Configure(const D3DPRESENT_PARAMETERS& params) = 0;
-    // 0xFFRRGGBB rows.
-    virtual void Present(const std::uint32_t* pixels, int width, int height) = 0;
+    // 0xFFRRGGBB rows; changed is false when they are those of the previous Present, so a
+    // presenter that still shows that frame has nothing to do.
+    virtual void Present(const std::uint32_t* pixels, int width, int height, bool changed) = 0;
 };
 
 class DeviceHost {

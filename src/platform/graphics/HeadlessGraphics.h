@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,10 @@ public:
 
     // Frames: the last presented one (empty before the first Present), as 0xFFRRGGBB rows.
     int PresentCount() const;
+    // Presents whose frame the device had changed since the previous one.
+    int ChangedPresentCount() const;
+    // Called at every present, once the frame is kept (null: nothing is called).
+    void SetPresentListener(std::function<void()> listener);
     const std::vector<std::uint32_t>& LastFrame() const;
     int FrameWidth() const;
     int FrameHeight() const;

@@ -161,6 +161,9 @@ void SoftDevice::AllocateBuffers() {
     colour_.assign(pixels, 0xFF000000u);
     depthBound_ = params_.EnableAutoDepthStencil != 0;
     depth_.assign(depthBound_ ? pixels : 0, 1.0f);
+    frameChanged_ = true;
+    uniformColour_ = 0xFF000000u;
+    uniformDepth_ = 1.0f;
     stencil_.assign(depthBound_ && HasStencil(params_.AutoDepthStencilFormat) ? pixels : 0, 0);
 }
 
@@ -309,7 +312,8 @@ HRESULT SoftDevice::Present(const RECT* source, const RECT* dest, WindowHandle d
         return fault;
     }
     presenter_->Present(colour_.data(), static_cast<int>(params_.BackBufferWidth),
-                        static_cast<int>(params_.BackBufferHeight));
+                        static_cast<int>(params_.BackBufferHeight), frameChanged_);
+    frameChanged_ = false;
     return D3D_OK;
 }
 
@@ -420,7 +424,24 @@ HRESULT SoftDevice::Clear(std::uint32_t count, const D3DRECT* rects, std::uint32
     const std::uint32_t rectCount = count == 0 ? 1 : count;
     const std::uint32_t colour = color | 0xFF000000u;
     const float depth = std::clamp(z, 0.0f, 1.0f);
-    for (std::uint32_t i = 0; i < rectCount; ++i) {
+    // What the buffers will hold everywhere after this clear, if it covers them whole.
+    bool coversAll = count == 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        coversAll = coversAll || (rects[i].x1 <= 0 && rects[i].y1 <= 0 && rects[i].x2 >= width &&
+                                  rects[i].y2 >= height);
+    }
+    if ((flags & D3DCLEAR_TARGET) && !(coversAll && uniformColour_ == colour)) {
+        frameChanged_ = true;
+        uniformColour_ = coversAll ? std::optional(colour) : std::nullopt;
+    } else {
+        flags &= ~D3DCLEAR_TARGET;
+    }
+    if ((flags & D3DCLEAR_ZBUFFER) && !(coversAll && uniformDepth_ == depth)) {
+        uniformDepth_ = coversAll ? std::optional(depth) : std::nullopt;
+    } else {
+        flags &= ~D3DCLEAR_ZBUFFER;
+    }
+    for (std::uint32_t i = 0; flags != 0 && i < rectCount; ++i) {
         const D3DRECT r = count == 0 ? whole : rects[i];
         const int x1 = std::clamp(r.x1, 0, width), x2 = std::clamp(r.x2, 0, width);
         const int y1 = std::clamp(r.y1, 0, height), y2 = std::clamp(r.y2, 0, height);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -158,6 +159,12 @@ private:
 
     std::vector<std::uint32_t> colour_;
     std::vector<float> depth_;
+    // Every write to the colour buffer sets frameChanged_, so that a frame presented again
+    // unchanged is not converted again. A clear with the colour (or depth) the whole buffer
+    // already holds writes nothing.
+    bool frameChanged_ = true;
+    std::optional<std::uint32_t> uniformColour_;
+    std::optional<float> uniformDepth_;
     std::vector<std::uint8_t> stencil_;
     ImplicitSurface backBuffer_{*this, false};
     ImplicitSurface depthSurface_{*this, true};

@@ -284,6 +284,11 @@ LightingState SoftDevice::Lighting() const {
 void SoftDevice::DrawMesh(const Mesh& mesh) {
     const VertexLayout layout = LayoutOf(vertexShader_);
     const PixelPipeline pipeline = Pipeline();
+    frameChanged_ = true;
+    uniformColour_.reset();
+    if (pipeline.depthWrite) {
+        uniformDepth_.reset();
+    }
     const RasterTexture texture = BoundTexture();
     const RasterTarget target{colour_.data(), pipeline.depthTest ? depth_.data() : nullptr,
                               static_cast<int>(params_.BackBufferWidth),

@@ -23,7 +23,10 @@ struct HeadlessGraphics::State final : DeviceHost {
     D3DDEVTYPE deviceType = D3DDEVTYPE_HAL;
 
     int presentCount = 0;
+    int changedPresentCount = 0;
+    std::function<void()> presentListener;
     std::vector<std::uint32_t> frame;
+    const Presenter* framePresenter = nullptr;  // which presenter the frame came from
     int frameWidth = 0;
     int frameHeight = 0;
 
@@ -68,12 +71,24 @@ namespace {
 class FrameKeeper final : public Presenter {
 public:
     explicit FrameKeeper(HeadlessGraphics::State& state) : state_(state) {}
+    ~FrameKeeper() override {
+        if (state_.framePresenter == this) {
+            state_.framePresenter = nullptr;
+        }
+    }
     bool Configure(const D3DPRESENT_PARAMETERS&) override { return true; }
-    void Present(const std::uint32_t* pixels, int width, int height) override {
-        state_.frame.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
+    void Present(const std::uint32_t* pixels, int width, int height, bool changed) override {
+        if (changed || state_.framePresenter != this) {
+            state_.frame.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
+            state_.framePresenter = this;
+        }
         state_.frameWidth = width;
         state_.frameHeight = height;
         ++state_.presentCount;
+        state_.changedPresentCount += changed ? 1 : 0;
+        if (state_.presentListener) {
+            state_.presentListener();
+        }
     }
 
 private:
@@ -127,6 +142,14 @@ void HeadlessGraphics::LoseDevice(int lostPolls) {
 
 int HeadlessGraphics::PresentCount() const {
     return state_->presentCount;
+}
+
+int HeadlessGraphics::ChangedPresentCount() const {
+    return state_->changedPresentCount;
+}
+
+void HeadlessGraphics::SetPresentListener(std::function<void()> listener) {
+    state_->presentListener = std::move(listener);
 }
 
 const std::vector<std::uint32_t>& HeadlessGraphics::LastFrame() const {

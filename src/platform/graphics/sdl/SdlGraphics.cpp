@@ -1,9 +1,17 @@
 // The SDL presenter: each frame goes into one streaming ARGB8888 texture that the renderer
 // scales to the window with a logical size (letterboxed in full screen). The frame pacer sets
-// the rate, so presenting never waits for vsync.
+// the rate, so presenting never waits for vsync. Where OpenGL would rasterise in software, SDL's
+// own software renderer is used instead. A frame the device did not change, or drew
+// again with the same pixels (a static screen redrawn every frame), is neither uploaded nor
+// drawn again while the window still shows it; exposing or resizing the window draws it again,
+// and a reset renderer gets it uploaded again.
 #include <SDL.h>
 
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "platform/graphics/DeviceHost.h"
 #include "platform/graphics/Graphics.h"
@@ -12,15 +20,43 @@
 namespace platform {
 namespace {
 
+// A 64-bit digest of the frame's pixels, four independent lanes so that it runs at memory
+// speed. Two different frames share one with a chance of about 2^-64.
+std::uint64_t Digest(const std::uint32_t* pixels, std::size_t count) {
+    constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15u;
+    std::uint64_t lanes[4] = {1, 2, 3, 4};
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        for (int lane = 0; lane < 4; ++lane) {
+            const std::uint64_t word =
+                pixels[i + 2 * lane] | std::uint64_t{pixels[i + 2 * lane + 1]} << 32;
+            lanes[lane] = (lanes[lane] ^ word) * kOdd;
+            lanes[lane] ^= lanes[lane] >> 29;
+        }
+    }
+    std::uint64_t digest = count;
+    for (; i < count; ++i) {
+        digest = (digest ^ pixels[i]) * kOdd;
+    }
+    for (const std::uint64_t lane : lanes) {
+        digest = (digest ^ lane) * kOdd;
+        digest ^= digest >> 32;
+    }
+    return digest;
+}
+
 class SdlPresenter final : public Presenter {
 public:
     SdlPresenter(SDL_Window* window, SDL_Renderer* renderer, bool ownsRenderer)
         : window_(window),
           windowId_(SDL_GetWindowID(window)),
           renderer_(renderer),
-          ownsRenderer_(ownsRenderer) {}
+          ownsRenderer_(ownsRenderer) {
+        SDL_AddEventWatch(&SdlPresenter::Watch, this);
+    }
 
     ~SdlPresenter() override {
+        SDL_DelEventWatch(&SdlPresenter::Watch, this);
         if (!WindowAlive()) {
             return;  // the window took its renderer and texture with it
         }
@@ -47,28 +83,44 @@ public:
             }
             fullScreen_ = fullScreen;
         }
+        redraw_ = true;
         return SDL_RenderSetLogicalSize(renderer_, static_cast<int>(params.BackBufferWidth),
                                         static_cast<int>(params.BackBufferHeight)) == 0;
     }
 
-    void Present(const std::uint32_t* pixels, int width, int height) override {
+    void Present(const std::uint32_t* pixels, int width, int height, bool changed) override {
         if (!WindowAlive()) {
             return;
         }
-        // A lost renderer (SDL_RENDER_DEVICE_RESET) makes the upload fail: start a new texture.
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            if (!EnsureTexture(width, height)) {
+        const bool stale = texture_ == nullptr || width != textureWidth_ ||
+                           height != textureHeight_ || textureLost_.exchange(false);
+        if (changed) {
+            const std::uint64_t digest =
+                Digest(pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+            changed = digest != shownDigest_;
+            shownDigest_ = digest;
+        }
+        if (!changed && !stale && !redraw_.exchange(false)) {
+            return;  // the window still shows this frame
+        }
+        if (changed || stale) {
+            // A lost renderer (SDL_RENDER_DEVICE_RESET) makes the upload fail: start a new
+            // texture.
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                if (!EnsureTexture(width, height)) {
+                    return;
+                }
+                if (SDL_UpdateTexture(texture_, nullptr, pixels, width * 4) == 0) {
+                    break;
+                }
+                SDL_DestroyTexture(texture_);
+                texture_ = nullptr;
+            }
+            if (texture_ == nullptr) {
                 return;
             }
-            if (SDL_UpdateTexture(texture_, nullptr, pixels, width * 4) == 0) {
-                break;
-            }
-            SDL_DestroyTexture(texture_);
-            texture_ = nullptr;
         }
-        if (texture_ == nullptr) {
-            return;
-        }
+        redraw_ = false;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -77,6 +129,28 @@ public:
 
 private:
     bool WindowAlive() const { return SDL_GetWindowFromID(windowId_) == window_; }
+
+    // Called as events arrive: what makes the window need the frame drawn, or uploaded, again.
+    static int Watch(void* self, SDL_Event* event) {
+        auto* presenter = static_cast<SdlPresenter*>(self);
+        if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
+            presenter->textureLost_ = true;
+        } else if (event->type == SDL_WINDOWEVENT &&
+                   event->window.windowID == presenter->windowId_) {
+            switch (event->window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    presenter->redraw_ = true;
+                    break;
+                default:
+                    break;
+            }
+        }
+        return 0;
+    }
 
     bool EnsureTexture(int width, int height) {
         if (texture_ != nullptr && width == textureWidth_ && height == textureHeight_) {
@@ -87,6 +161,10 @@ private:
         }
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, width, height);
+        // The frame is opaque: copied, not blended, which a software renderer does far faster.
+        if (texture_ != nullptr) {
+            SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        }
         textureWidth_ = width;
         textureHeight_ = height;
         return texture_ != nullptr;
@@ -100,7 +178,34 @@ private:
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     bool fullScreen_ = false;
+    std::uint64_t shownDigest_ = 0;  // of the frame in the texture
+    std::atomic<bool> redraw_ = false;
+    std::atomic<bool> textureLost_ = false;
 };
+
+// An OpenGL renderer that rasterises in software (Mesa's llvmpipe, softpipe or swrast, as
+// under Xvfb) costs several times more per frame than SDL's own software renderer.
+bool RasterisesInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+        std::string_view(info.name).rfind("opengl", 0) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(name));
+    for (const std::string_view software : {"llvmpipe", "softpipe", "swrast"}) {
+        if (text.find(software) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
 
 D3DFORMAT FormatOfDesktop(Uint32 pixelFormat) {
     if (SDL_BYTESPERPIXEL(pixelFormat) == 3) {
@@ -137,7 +242,13 @@ public:
             SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
             renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+            if (renderer != nullptr && RasterisesInSoftware(renderer)) {
+                SDL_DestroyRenderer(renderer);
+                renderer = nullptr;
+            }
             if (renderer == nullptr) {
+                // Straight into the window's own framebuffer, not through OpenGL.
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
                 renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
             }
             if (renderer == nullptr) {

@@ -1,0 +1,109 @@
+// The run loop and single instructions through Exec must do the same thing, and neither may
+// read the code ahead of the instruction it runs: a write into the code through an operand
+// changes what runs next at once.
+#include <cstring>
+#include <string>
+
+#include "AssembledCore.h"
+#include "vcp/VCPInstructionSet.h"
+
+namespace {
+
+class StepAndRun : public VCPTest {};
+
+// What an owner's step loop does: fetch until a 0 word, pass each word to Exec.
+void Step(VCPCore& core) {
+    VCPContext& context = core.Main();
+    context[VCPContext::kStatus] = 0;
+    context[VCPContext::kResult] = 0;
+    context[VCPContext::kHalt] = 0;
+    for (std::uint32_t word = core.FetchWord(context); word != 0; word = core.FetchWord(context)) {
+        core.Exec(context, word);
+    }
+}
+
+// Programs without a halting RET (the step loop ignores the halt) that use every operand
+// kind, the register-pair boundaries (r15 is kind 16, [r0] kind 17), the stacks and calls.
+const char* const kPrograms[] = {
+    "mov r1, 5\nloop: add r0, r1\nxor r2, r0\nshl r2, 1\nadd r1, -1\njnz loop\nresult r2",
+    "mov r15, 3\nmov r0, r15\nadd r15, r0\nmov [r0], r15\nmov r2, [r0]\nmov r3, [cell]",
+    ".data 2\nmov data[4], 7\nadd data[4], 9\nmov global[1], data[4]\nmov r0, global[1]",
+    "push 6\npush 3\nssub\npush 2\nsmul\npop r0\nsadd\npop r1\nneg r0\nnot 12",
+    ("mov r0, 7\nmul r0, -3\nmov r1, high\nmov r2, low\ndiv r2, 4\ncmp low, high\njs done\n"
+     "mov r3, 1\ndone: mov r4, 2"),
+    "mov r1, 3\nloop: call f\nadd r1, -1\njnz loop\nresult r0\n.word 0\nf: add r0, r1\nret",
+    "div r0, 0\npush 1\npop r1\nsadd\nmov r2, r1",
+    ".word 52, 17, 0x00220001, 9\nmov r1, r0",
+};
+
+TEST_F(StepAndRun, ExecAndRunLeaveTheSameState) {
+    for (const char* program : kPrograms) {
+        SCOPED_TRACE(program);
+        const std::string source = std::string(program) + "\n.word 0\ncell: .word 0x55\n";
+        std::int32_t globalsRun[4] = {};
+        std::int32_t globalsStep[4] = {};
+        VCPCore run;
+        VCPCore step;
+        ASSERT_TRUE(LoadSource(run, source));
+        ASSERT_TRUE(LoadSource(step, source));
+        VCPSetGlobalArea(globalsRun, sizeof globalsRun);
+        run.RunMain(nullptr);
+        VCPSetGlobalArea(globalsStep, sizeof globalsStep);
+        Step(step);
+        EXPECT_EQ(0, std::memcmp(&run.Main(), &step.Main(), sizeof(VCPContext)));
+        EXPECT_EQ(0, std::memcmp(run.CodePtr(0), step.CodePtr(0), run.CodeWordCount() * 4));
+        EXPECT_EQ(0, std::memcmp(globalsRun, globalsStep, sizeof globalsRun));
+        if (run.DataArea() != nullptr) {
+            EXPECT_EQ(run.DataArea()[1], step.DataArea()[1]);
+        }
+    }
+}
+
+TEST_F(StepAndRun, AWriteIntoTheCodeChangesTheNextInstruction) {
+    struct Case {
+        const char* name;
+        const char* source;
+        std::uint32_t result;
+    };
+    const Case cases[] = {
+        // A 0 word that would end the run becomes MOV.
+        {"opcode", "mov [next], 17\nnext: .word 0, 0x00220001, 42\nresult r0", 42},
+        // The type word of the next instruction turns r1 into an immediate.
+        {"type word", "mov r1, 5\nmov [next + 4], 0x00220001\nnext: mov r0, r1\n.word 7\nresult r0",
+         7},
+        // An instruction writes its own immediate, read again on the next pass.
+        {"own immediate",
+         "mov r1, 3\nloop: add r0, 10\nadd [loop + 8], 1\nadd r1, -1\njnz loop\nresult r0", 33},
+        // Through a register holding the address of the next instruction's immediate.
+        {"code at register", "mov r2, next + 8\nmov [r2], 99\nnext: mov r0, 1\nresult r0", 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool stepping : {false, true}) {
+            VCPCore core;
+            ASSERT_TRUE(LoadSource(core, std::string(c.source) + "\n.word 0\n"));
+            if (stepping) {
+                Step(core);
+            } else {
+                core.RunMain(nullptr);
+            }
+            EXPECT_EQ(core.Main()[VCPContext::kResult], c.result) << "stepping " << stepping;
+        }
+    }
+}
+
+TEST_F(StepAndRun, AShortCodeLengthEndsTheCodeForOperandsToo) {
+    // A context whose code length is below the loaded code (as a restored save may have):
+    // the immediate behind the limit is missing and the run ends there, while code addresses
+    // still reach the whole buffer.
+    VCPCore core;
+    ASSERT_TRUE(LoadSource(core, "mov r0, [cell]\nmov r1, 5\n.word 0\ncell: .word 0x77\n"));
+    core.Main()[VCPContext::kCodeLength] = 5;
+    core.SetRegisterMain(1, 1);
+    core.RunMain(nullptr);
+    EXPECT_EQ(Reg(core, 0), 0x77u);
+    EXPECT_EQ(Reg(core, 1), 1u);
+    EXPECT_EQ(core.Main()[VCPContext::kIP], 5u);
+}
+
+}  // namespace
