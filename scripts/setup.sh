@@ -8,7 +8,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libvorbis-dev libogg-dev libsoxr-dev libstb-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
-  xvfb xauth xdotool
+  xvfb xauth xdotool espeak-ng
   liblua5.4-dev
 )
 

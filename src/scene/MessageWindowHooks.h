@@ -16,6 +16,8 @@ struct MessageWindowHooks {
     void (*begin)(Task* window, int windowFlags, int buttonMask) = nullptr;
     // Prepares a new window to reopen the scene of a loaded game.
     void (*beginScripted)(Task* window) = nullptr;
+    // The system variables that lay out the window's text have been set.
+    void (*applySystemVars)() = nullptr;
 };
 
 void SetMessageWindowHooks(const MessageWindowHooks& hooks);

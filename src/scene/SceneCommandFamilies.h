@@ -11,6 +11,9 @@ void AddSystemCommands(SceneCommandTable& table);
 void AddSaveCommands(SceneCommandTable& table);
 // The overlay image and the tint layers with their fades.
 void AddScreenCommands(SceneCommandTable& table);
+// The message window's set-up: buttons, variables, call names, speeds, voice extension, and
+// the messages and font reload that reach an open window.
+void AddWindowCommands(SceneCommandTable& table);
 // Music and sound effects.
 void AddSoundCommands(SceneCommandTable& table);
 // Read flags and CG flags.

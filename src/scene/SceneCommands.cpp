@@ -2,18 +2,6 @@
 
 #include "scene/SceneCommandFamilies.h"
 
-void SceneCommandTable::Set(std::uint32_t word, SceneCommand command) {
-    if (word >= kFirstSceneCommand && word <= kLastSceneCommand) {
-        commands_[word - kFirstSceneCommand] = command;
-    }
-}
-
-SceneCommand SceneCommandTable::Find(std::uint32_t word) const {
-    return word >= kFirstSceneCommand && word <= kLastSceneCommand
-               ? commands_[word - kFirstSceneCommand]
-               : nullptr;
-}
-
 const SceneCommandTable& SceneCommands() {
     static const SceneCommandTable table = [] {
         SceneCommandTable commands;
@@ -21,6 +9,7 @@ const SceneCommandTable& SceneCommands() {
         AddSystemCommands(commands);
         AddSaveCommands(commands);
         AddScreenCommands(commands);
+        AddWindowCommands(commands);
         AddSoundCommands(commands);
         AddFlagCommands(commands);
         AddVariableCommands(commands);

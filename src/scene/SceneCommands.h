@@ -5,8 +5,9 @@
 // and called once when the table is built.
 #pragma once
 
-#include <array>
 #include <cstdint>
+
+#include "scene/CommandTable.h"
 
 class ScriptTask;
 
@@ -15,16 +16,7 @@ using SceneCommand = void (*)(ScriptTask& task);
 inline constexpr std::uint32_t kFirstSceneCommand = 52;
 inline constexpr std::uint32_t kLastSceneCommand = 125;
 
-class SceneCommandTable {
-public:
-    // Words outside 52..125 are not taken.
-    void Set(std::uint32_t word, SceneCommand command);
-    // Null for a word without a command.
-    SceneCommand Find(std::uint32_t word) const;
-
-private:
-    std::array<SceneCommand, kLastSceneCommand - kFirstSceneCommand + 1> commands_{};
-};
+using SceneCommandTable = CommandTable<SceneCommand, kFirstSceneCommand, kLastSceneCommand>;
 
 // Built on first use from every family.
 const SceneCommandTable& SceneCommands();

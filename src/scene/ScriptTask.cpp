@@ -10,6 +10,7 @@
 #include "scene/SceneCommands.h"
 #include "scene/ScriptVariables.h"
 #include "scene/TaskList.h"
+#include "scene/WindowSettings.h"
 #include "sound/SoundManager.h"
 
 namespace {
@@ -143,6 +144,11 @@ void ScriptTask::ApplySystemVars() {
     SelectCursor(0);
     if (SoundManager* sound = SoundManager::Instance()) {
         sound->SetVolumeScales(GetSystemVar(48), GetSystemVar(49), GetSystemVar(50));
+    }
+    SetVoiceExtension(vcp_.GetString(static_cast<std::uint32_t>(GetSystemVar(52))));
+    if (const MessageWindowHooks& hooks = GetMessageWindowHooks();
+        hooks.applySystemVars != nullptr) {
+        hooks.applySystemVars();
     }
 }
 

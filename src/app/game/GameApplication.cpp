@@ -18,6 +18,7 @@
 #include "model3d/Camera.h"
 #include "model3d/Lighting.h"
 #include "model3d/SkinShaders.h"
+#include "msgwin/MessageWindow.h"
 #include "parts/PartFactory.h"
 #include "platform/WindowHandle.h"
 #include "save/ConfigFile.h"
@@ -30,6 +31,7 @@
 #include "scene/ScriptVariables.h"
 #include "scene/SystemTask.h"
 #include "scene/TaskList.h"
+#include "scene/WindowSettings.h"
 #include "shift_jis_texts.h"
 #include "sound/SoundManager.h"
 #include "vcp/VCPGlobals.h"
@@ -120,7 +122,10 @@ void GameApplication::Init() {
     // 15. The render list, drawn at its own priority.
     GetRenderList().Init(RenderList::kDrawPriority);
 
-    // 16. The voice file extension ".wav": the message window, not built yet.
+    // 16. The voice file extension; the script task opens the message window through its
+    //     hooks.
+    SetVoiceExtension(".wav");
+    InstallMessageWindow();
 
     // 17. The voice and music channels.
     if (SoundManager* sound = SoundManager::Instance()) {

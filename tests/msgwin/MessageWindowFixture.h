@@ -1,0 +1,155 @@
+// A message window opened by a scene script, over the scene fixture with a headless sound
+// device: the scene script "BaseSys.bin" declares the typing speeds and opens the window on
+// "msg.bin"; the system variables lay out the planes and name the wait variable.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/SingletonHolder.h"
+#include "msgwin/MessageWindow.h"
+#include "msgwin/TextBreaker.h"
+#include "platform/sound/HeadlessSoundDevice.h"
+#include "platform_sound/RiffFixtures.h"
+#include "save/FlagArrays.h"
+#include "scene/AVGVCPManager.h"
+#include "scene/SceneFixture.h"
+#include "scene/ScriptTask.h"
+#include "scene/WindowSettings.h"
+#include "sound/DirectSoundModule.h"
+#include "sound/SoundManager.h"
+
+namespace msgwin_test {
+
+// System variables: colours 1 to 12, planes 16 to 27, line width 28/29, fonts 30 to 32,
+// 37 to 46 the choice menu, 47 the skip-all setting number, 51 the auto frames, 53 the wait
+// variable's number.
+inline constexpr int kWaitVariable = 7;
+inline constexpr int kAutoFrames = 10;
+inline constexpr int kSkipAllNumber = 3;
+
+inline std::vector<std::uint32_t> SystemVars() {
+    std::vector<std::uint32_t> v(54, 0);
+    const std::uint32_t colours[12] = {0xF0, 0xF1, 0xF2, 0x80, 0x81, 0x82,
+                                       0xE0, 0xE1, 0xE2, 0x70, 0x71, 0x72};
+    for (int i = 0; i < 12; ++i) {
+        v[1 + i] = colours[i];
+    }
+    const std::uint32_t planes[] = {40, 360, 460, 100, 40, 330, 200, 24, 0, 0, 220, 40};
+    for (int i = 0; i < 12; ++i) {
+        v[16 + i] = planes[i];
+    }
+    v[28] = 22;
+    v[29] = 2;
+    v[30] = v[31] = v[32] = 20;
+    // Choices from (100, 100) down by 50, hit rectangles 200 x 40, x within 0..600, y 0..400.
+    const std::uint32_t choices[] = {100, 100, 0, 50, 200, 40, 600, 0, 400, 0};
+    for (int i = 0; i < 10; ++i) {
+        v[37 + i] = choices[i];
+    }
+    v[47] = kSkipAllNumber;
+    v[51] = kAutoFrames;
+    v[53] = kWaitVariable;
+    return v;
+}
+
+// Three pages without voices of passage 2, auto allowed.
+inline constexpr const char* kPlainPages = R"(
+        allowedactions 3
+        passage 2
+        page "一", ""
+        result 7
+        .word 0
+        page "二", ""
+        result 7
+        .word 0
+        page "三", ""
+        result 7
+        .word 0
+        result 2
+        .word 0
+)";
+
+class MessageWindowTest : public scene_test::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        platform::Platform bundle = platform::Current();
+        bundle.sound = &sound_;
+        platform::Install(bundle);
+        ASSERT_EQ(InitDirectSound(engine_.Window()), 1);
+        SoundManager::Instance()->CreateChannels();
+        BindSavedSets();
+        ResetWindowSettings();
+        SetVoiceExtension(".wav");
+        InstallMessageWindow();
+        const std::vector<std::uint32_t> vars = SystemVars();
+        InitSystemVars(static_cast<int>(vars.size()), vars.data());
+        ApplyWindowSystemVars();
+        SetFlagArraySizes(64, 64);
+        SetSetting("VoiceVolume", 100);
+        ResetSceneStates();
+    }
+
+    void TearDown() override {
+        SingletonHolder<SoundManager>::Global().DestroyInstance();
+        ResetDirectSoundModule();
+        ResetWindowSettings();
+        ResetSceneStates();
+        SceneFixture::TearDown();
+    }
+
+    // The scene script runs in the first frame and opens the window, whose first update
+    // (command 2) runs the message script in the same walk.
+    void Open(std::string_view message, std::string_view sceneSetup = "") {
+        WriteMessage("msg.bin", message);
+        std::string scene(sceneSetup);
+        scene += "\n        openwindow \"msg.bin\", 0, -1\n        result 5\n        .word 0\n";
+        WriteScene("BaseSys.bin", scene);
+        script_ = new ScriptTask(nullptr);
+        script_->EnableMessageWindow();
+        script_->AttachAsRootFirst();
+        ASSERT_EQ(script_->LoadScript("BaseSys.bin"), 1);
+        Frame();
+        ASSERT_NE(Window(), nullptr);
+    }
+
+    static MessageWindow* Window() { return MessageWindow::Current(); }
+    static void SetSetting(const char* name, int value) { *ConfigValue(name, 0) = value; }
+    static const TextPlane* Plane(int plane) { return GetRenderList().Surface(0).Plane(plane); }
+    static int WaitVariable() {
+        const int* v = VarPtr(kVariableGame, kWaitVariable);
+        return v != nullptr ? *v : -1;
+    }
+
+    // A voice file of the given milliseconds at 8000 Hz mono.
+    void WriteVoice(const std::string& name, int milliseconds) {
+        fixtures::PcmShape shape;
+        shape.channels = 1;
+        const auto samples = static_cast<std::size_t>(milliseconds) * 8;
+        engine_.Folder().WriteHostFile(
+            name, fixtures::Wav(shape, fixtures::BytesOf(fixtures::Pattern(samples))));
+    }
+
+    void Hold(GameKey key) {
+        using Event = platform::headless::InputEvent;
+        Frame({Event{Event::Type::KeyDown, kGameKeyScanCodes[static_cast<int>(key)]}});
+    }
+    void Release(GameKey key) {
+        using Event = platform::headless::InputEvent;
+        Frame({Event{Event::Type::KeyUp, kGameKeyScanCodes[static_cast<int>(key)]}});
+    }
+    void Press(GameKey key) {
+        Hold(key);
+        Release(key);
+    }
+
+    platform::HeadlessSoundDevice sound_{8000};
+    ScriptTask* script_ = nullptr;
+};
+
+}  // namespace msgwin_test
