@@ -11,3 +11,4 @@ rm -f tests/e2e/reference/*.png
 E2E_WRITE_REFERENCES=1 build/tests/e2e/tests_e2e --gtest_filter='DemoPlayTest.*'
 mkdir -p docs
 cp tests/e2e/reference/title.png docs/title-screen.png
+cp tests/e2e/reference/message_window.png docs/message-window.png

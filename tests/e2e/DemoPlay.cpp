@@ -9,9 +9,18 @@
 #include "app/SingletonHolder.h"
 #include "app/game/GameApplication.h"
 #include "draw2d/Drawable.h"
+#include "draw2d/ModalLayer.h"
 #include "engine_settings.h"
+#include "input/InputState.h"
+#include "input/MouseListener.h"
 #include "model3d/Object3D.h"
+#include "scene/AVGVCPManager.h"
+#include "scene/ScriptTables.h"
+#include "scene/ScriptVariables.h"
+#include "scene/WindowSettings.h"
+#include "sound/DirectSoundModule.h"
 #include "sound/SoundManager.h"
+#include "vcp/VCPGlobals.h"
 
 namespace e2e {
 namespace {
@@ -19,11 +28,21 @@ namespace {
 constexpr platform::ModuleHandle kModule = 0x400000;
 constexpr int kReleaseAfterFrames = 3;
 
-// What a process of its own would start without.
+// The state a process of its own would start with: what the game's shutdown leaves behind
+// for a next start in the same process.
 void ResetProcessState() {
     ResetModel3D();
     ClearDrawList();
     SingletonHolder<SoundManager>::Global().DestroyInstance();
+    ResetDirectSoundModule();
+    ResetWindowSettings();
+    ResetSceneStates();
+    FreeSystemVars();
+    ClearScriptTables();
+    VCPResetGlobals();
+    ResetLayerStack();
+    ResetInputState();
+    ResetMouseListeners();
 }
 
 bool IsPlayerFile(const std::string& name) {

@@ -65,7 +65,9 @@ void PaintChoice(Canvas& c, const Cut& at, const char8_t* text, int look) {
     };
     c.FillRoundRect(at.x, at.y, at.w, at.h, 6, kLooks[look].fill);
     c.StrokeRoundRect(at.x, at.y, at.w, at.h, 6, 2, kLooks[look].edge);
-    Label(c, at, 16, text, kLooks[look].ink);
+    if (*text != 0) {
+        Label(c, at, 16, text, kLooks[look].ink);
+    }
 }
 
 }  // namespace
@@ -173,6 +175,18 @@ Canvas PaintSaveLoadAtlas() {
         const Cut& at = cuts[static_cast<std::size_t>(kSlotDigit0 + digit)];
         PaintMenuDigit(c, at.x, at.y, digit);
     }
+    return c;
+}
+
+std::vector<Cut> ChoiceBoxCuts() {
+    return {{0, 0, 240, 40, -120, -20}, {0, 44, 240, 40, -120, -20}};
+}
+
+Canvas PaintChoiceBoxes() {
+    Canvas c(256, 128);
+    const std::vector<Cut> cuts = ChoiceBoxCuts();
+    PaintChoice(c, cuts[0], u8"", 1);
+    PaintChoice(c, cuts[1], u8"", 0);
     return c;
 }
 

@@ -42,4 +42,9 @@ enum SaveLoadCut {
 Canvas PaintSaveLoadAtlas();
 std::vector<Cut> SaveLoadCuts();
 
+// "choice.png", 256 x 128: the boxes of text choices, 240 x 40 and centred on their point:
+// cut 0 the hovered one, cut 1 the others.
+Canvas PaintChoiceBoxes();
+std::vector<Cut> ChoiceBoxCuts();
+
 }  // namespace demoassets
