@@ -17,12 +17,12 @@
         cmp global[30], 1
         jz load_screen
         part 1, 224, 8, save_heading
-        part 2, 80, 54, save_list
-        result 4
-        .word 0
+        jmp list
 load_screen:
         part 1, 224, 8, load_heading
-        part 2, 80, 54, load_list
+        mov [list_flags], 1
+list:
+        part 2, 80, 54, slot_list
         result 4
         .word 0
 
@@ -53,24 +53,15 @@ load_heading:
 back_button:
         .word 0, 0xF8000, 4, 96, 28,   0, 1, 2, back
 
-; Save lists (type 6): scroll, chosen slot and saved-or-not variables, 10 rows, the notify
-; label, flags (bit 0: empty slots cannot be chosen), the row's size and step, the row cuts,
-; the digit cuts, the digit places of the slot number, year, month, day, hour, minute and
-; second, and one summary field, the scene, in 2 digits.
-save_list:
+; The save list (type 6): scroll, chosen slot and saved-or-not variables, 10 rows, the notify
+; label, flags (bit 0: empty slots cannot be chosen; the load screen sets it), the row's size
+; and step, the row cuts, the digit cuts, the digit places of the slot number, year, month, day,
+; hour, minute and second, and one summary field, the scene, in 2 digits.
+slot_list:
         .word 6, 0xF8000, 6, 480, 380
-        .word 32, 31, 33, 10, picked, 0
-        .word 480, 36, 0, 38
-        .word 0, 1, 2, 3
-        .word 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
-        .word 60, 10, 48, 10
-        .word 136, 10, 124, 10, 112, 10, 100, 10
-        .word 174, 10, 162, 10,   212, 10, 200, 10
-        .word 262, 10, 250, 10,   300, 10, 288, 10,   338, 10, 326, 10
-        .word 1,   0, 2, 432, 10, 420, 10, 0, 0, 0, 0, 0, 0
-load_list:
-        .word 6, 0xF8000, 6, 480, 380
-        .word 32, 31, 33, 10, picked, 1
+        .word 32, 31, 33, 10, picked
+list_flags:
+        .word 0
         .word 480, 36, 0, 38
         .word 0, 1, 2, 3
         .word 4, 5, 6, 7, 8, 9, 10, 11, 12, 13

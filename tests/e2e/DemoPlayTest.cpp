@@ -20,7 +20,8 @@ constexpr int kPageX = 320;  // anywhere in the window
 constexpr int kPageY = 200;
 constexpr int kWalkY = 160;  // the two choices
 constexpr int kReadY = 216;
-constexpr int kSlot2X = 300;  // the third row of the save list
+constexpr int kSlot2X = 300;  // the first and the third row of the save list
+constexpr int kSlot0Y = 72;
 constexpr int kSlot2Y = 148;
 constexpr std::uint8_t kLeftControl = 0x1D;
 
@@ -94,6 +95,7 @@ TEST_F(DemoPlayTest, PlaysThroughSavesQuitsLoadsAndKeepsTheOptions) {
     e2e::DemoPlay second;
     second.CarryFilesFrom(first);
     second.At(130).Click(kMenuX, kLoadY);
+    second.At(180).Click(kSlot2X, kSlot0Y);  // an empty slot cannot be loaded
     second.At(200).Capture("load_screen").Click(kSlot2X, kSlot2Y);
     second.At(260).Capture("loaded");
     second.At(270).Click(kPageX, kPageY);
