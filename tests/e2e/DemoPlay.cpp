@@ -89,23 +89,26 @@ DemoPlay::Steps& DemoPlay::Steps::MoveTo(int x, int y) {
 
 DemoPlay::Steps& DemoPlay::Steps::Click(int x, int y) {
     MoveTo(x, y);
-    Do([&play = play_] { play.platform_.Input().PressButton(0); });
-    play_.Add(frame_ + kReleaseAfterFrames,
-              [&play = play_] { play.platform_.Input().ReleaseButton(0); });
-    return *this;
+    return Hold(kReleaseAfterFrames, [](platform::headless::HeadlessInputSource& input, bool down) {
+        down ? input.PressButton(0) : input.ReleaseButton(0);
+    });
 }
 
 DemoPlay::Steps& DemoPlay::Steps::RightClick() {
-    Do([&play = play_] { play.platform_.Input().PressButton(1); });
-    play_.Add(frame_ + kReleaseAfterFrames,
-              [&play = play_] { play.platform_.Input().ReleaseButton(1); });
-    return *this;
+    return Hold(kReleaseAfterFrames, [](platform::headless::HeadlessInputSource& input, bool down) {
+        down ? input.PressButton(1) : input.ReleaseButton(1);
+    });
 }
 
 DemoPlay::Steps& DemoPlay::Steps::Key(std::uint8_t code, int holdFrames) {
-    Do([&play = play_, code] { play.platform_.Input().PressKey(code); });
-    play_.Add(frame_ + holdFrames,
-              [&play = play_, code] { play.platform_.Input().ReleaseKey(code); });
+    return Hold(holdFrames, [code](platform::headless::HeadlessInputSource& input, bool down) {
+        down ? input.PressKey(code) : input.ReleaseKey(code);
+    });
+}
+
+DemoPlay::Steps& DemoPlay::Steps::Hold(int frames, Press press) {
+    Do([&play = play_, press] { press(play.platform_.Input(), true); });
+    play_.Add(frame_ + frames, [&play = play_, press] { press(play.platform_.Input(), false); });
     return *this;
 }
 

@@ -48,7 +48,12 @@ public:
 
     private:
         friend class DemoPlay;
+        // Presses (true) or releases (false) a button or a key.
+        using Press = std::function<void(platform::headless::HeadlessInputSource&, bool)>;
+
         Steps(DemoPlay& play, int frame) : play_(play), frame_(frame) {}
+        // Pressed now, released the frames given later.
+        Steps& Hold(int frames, Press press);
         DemoPlay& play_;
         int frame_;
     };
