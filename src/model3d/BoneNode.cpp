@@ -79,8 +79,9 @@ bool BoneNode::Load(ByteReader& reader, std::uint32_t* remaining, int depth,
     }
     *remaining -= 1;
     children_.clear();
-    // Each child takes a node of its own, so more children than nodes left cannot be right.
-    if (childCount > *remaining) {
+    // Each child takes a node of its own and at least its four leading words of the file, so
+    // more children than nodes left, or than the bytes left can hold, cannot be right.
+    if (childCount > *remaining || !reader.Has(std::uint64_t{childCount} * kNodeHeadBytes)) {
         return false;
     }
     children_.resize(childCount);

@@ -22,6 +22,8 @@ public:
     static constexpr std::uint32_t kNameLimit = 256;
     // Far deeper than any skeleton; keeps the recursive walks off the end of the stack.
     static constexpr int kDepthLimit = 256;
+    // Matrix index, skin index, child count and name length.
+    static constexpr std::uint32_t kNodeHeadBytes = 16;
 
     BoneNode() = default;
     BoneNode(const BoneNode&) = delete;
@@ -36,7 +38,7 @@ public:
 
     // This node's record and its subtree; each node read takes one from remaining. False for a
     // short record, a name of kNameLimit bytes or more, an index outside the limits, more
-    // nodes than remaining, or a tree deeper than kDepthLimit.
+    // nodes than remaining or than the bytes left can hold, or a tree deeper than kDepthLimit.
     bool Load(ByteReader& reader, std::uint32_t* remaining, int depth,
               const BoneTreeLimits& limits);
     // combined := bone matrix x parent; the skin matrix it feeds := offset x combined.

@@ -84,6 +84,10 @@ TEST_F(Animations, MalformedFilesLeaveTheAnimationAsItWas) {
         {"a skin index below -1", withFile([](AnimationFile& f) { f.root.skinIndex = -2; })},
         {"more children than nodes",
          withFile([](AnimationFile& f) { f.root.declaredChildren = 0x40000000u; })},
+        {"more children than the file has bytes for", withFile([](AnimationFile& f) {
+             f.bones = 0x40000001u;
+             f.root.declaredChildren = 0x40000000u;
+         })},
         {"no bones", withFile([](AnimationFile& f) {
              f.bones = 0;
              f.keys.clear();
