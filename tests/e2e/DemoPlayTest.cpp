@@ -23,6 +23,9 @@ constexpr int kReadY = 216;
 constexpr int kSlot2X = 300;  // the first and the third row of the save list
 constexpr int kSlot0Y = 72;
 constexpr int kSlot2Y = 148;
+constexpr int kWindowButtonY = 337;  // the message window's buttons
+constexpr int kBacklogBackX = 468;
+constexpr int kBacklogForwardX = 536;
 constexpr std::uint8_t kLeftControl = 0x1D;
 
 // The music loop's level at the volume of 7 of 10 it starts with, and at 3 of 10.
@@ -47,7 +50,8 @@ protected:
 // First start: the title over the music; the story read page by page to its choice and its
 // first branch, the music fading out at the end; the story again, its read pages skipped with
 // Control, the other branch taken and saved from its first page, read to the end; quit from
-// the title. Second start: the save loaded from the title's load screen; the options changed.
+// the title. Second start: the save loaded from the title's load screen, a page back in the
+// backlog and forward again with the window's buttons; the options changed.
 // Third start: the changed options came back from "cfg.cfg".
 TEST_F(DemoPlayTest, PlaysThroughSavesQuitsLoadsAndKeepsTheOptions) {
     e2e::DemoPlay first;
@@ -97,19 +101,20 @@ TEST_F(DemoPlayTest, PlaysThroughSavesQuitsLoadsAndKeepsTheOptions) {
     second.At(130).Click(kMenuX, kLoadY);
     second.At(180).Click(kSlot2X, kSlot0Y);  // an empty slot cannot be loaded
     second.At(200).Capture("load_screen").Click(kSlot2X, kSlot2Y);
-    second.At(260).Capture("loaded");
-    second.At(270).Click(kPageX, kPageY);
+    second.At(260).Capture("loaded").Click(kBacklogBackX, kWindowButtonY);
+    second.At(290).Capture("backlog").Click(kBacklogForwardX, kWindowButtonY);
     second.At(330).Click(kPageX, kPageY);
     second.At(390).Click(kPageX, kPageY);
     second.At(450).Click(kPageX, kPageY);
-    second.At(540).Click(kMenuX, kOptionsY);
-    second.At(600).Click(488, 236);  // fast typing
-    second.At(620).Click(296, 98);   // music at 3
-    second.At(640).Capture("options");
-    second.At(660).Click(320, 434);  // back
-    second.At(720).Click(kMenuX, kQuitY);
+    second.At(510).Click(kPageX, kPageY);
+    second.At(600).Click(kMenuX, kOptionsY);
+    second.At(660).Click(488, 236);  // fast typing
+    second.At(680).Click(296, 98);   // music at 3
+    second.At(700).Capture("options");
+    second.At(720).Click(320, 434);  // back
+    second.At(780).Click(kMenuX, kQuitY);
     ASSERT_EQ(second.Run(), 0);
-    for (const char* name : {"load_screen", "loaded", "options"}) {
+    for (const char* name : {"load_screen", "loaded", "backlog", "options"}) {
         EXPECT_TRUE(e2e::MatchesReference(name, second.Frame(name)));
     }
 

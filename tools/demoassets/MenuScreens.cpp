@@ -48,6 +48,7 @@ private:
 };
 
 const char8_t* const kTitleButtons[] = {u8"はじめから", u8"つづきから", u8"設定", u8"終了"};
+const char8_t* const kWindowButtons[] = {u8"スキップ", u8"オート", u8"前へ", u8"次へ", u8"音声"};
 const char8_t* const kHeadings[] = {u8"設定", u8"セーブ", u8"ロード"};
 const char8_t* const kLabels[] = {u8"音楽の音量", u8"効果音の音量", u8"音声の音量",
                                   u8"文字の速さ", u8"書体",         u8"画面"};
@@ -79,6 +80,11 @@ std::vector<Cut> TitleMenuCuts() {
             cuts.push_back({look * 168, button * 40, 160, 36, 0, 0});
         }
     }
+    for (int button = 0; button < 5; ++button) {
+        for (int look = 0; look < 3; ++look) {
+            cuts.push_back({button * 68, 164 + look * 26, 64, 22, 0, 0});
+        }
+    }
     return cuts;
 }
 
@@ -90,6 +96,13 @@ Canvas PaintTitleMenu() {
             const Cut& at = cuts[static_cast<std::size_t>(button * 3 + look)];
             PaintMenuButton(c, at, look);
             Label(c, at, 20, kTitleButtons[button], look == 2 ? kGold : kInk, look == 2 ? 1 : 0);
+        }
+    }
+    for (int button = 0; button < 5; ++button) {
+        for (int look = 0; look < 3; ++look) {
+            const Cut& at = cuts[static_cast<std::size_t>(12 + button * 3 + look)];
+            PaintMenuButton(c, at, look);
+            Label(c, at, 12, kWindowButtons[button], look == 2 ? kGold : kInk, look == 2 ? 1 : 0);
         }
     }
     return c;

@@ -11,7 +11,8 @@
 namespace demoassets {
 
 // "title_menu.png", 512 x 256: buttons of 160 x 36, start, load, options and quit, each in the
-// looks normal, hovered and pressed: cut = 3 × button + look.
+// looks normal, hovered and pressed: cut = 3 × button + look; then the message window's buttons
+// of 64 x 22, skip, auto, backlog back and forward and voice replay: cut = 12 + 3 × button + look.
 Canvas PaintTitleMenu();
 std::vector<Cut> TitleMenuCuts();
 
