@@ -106,4 +106,53 @@ TEST_F(StepAndRun, AShortCodeLengthEndsTheCodeForOperandsToo) {
     EXPECT_EQ(core.Main()[VCPContext::kIP], 5u);
 }
 
+// Run reads the words of an instruction that lies whole inside the code without testing each
+// against the end; near the end it must still find every missing word missing. Each program,
+// cut at every code length, must leave what Exec leaves.
+TEST_F(StepAndRun, EveryCodeLengthCutsTheRunAsItCutsExec) {
+    const char* const programs[] = {
+        // Every operand form, the last ones with extra words.
+        (".data 2\nmov r3, cell\nmov r1, 2\nloop: add r0, r1\nadd r1, -1\njnz loop\n"
+         "mov [r3], r0\nadd r0, [r3]\nmov data[4], r0\nmov global[1], data[4]\n"
+         "add r2, [cell]\nmov r4, 0x12345\ncell: .word 0x55"),
+        // A subroutine in the last words, called from the body.
+        "mov r1, 3\nloop: call f\nadd r1, -1\njnz loop\njmp 4000\nf: add r0, r1\nret",
+        // A loop going back and forth between the body and the last words.
+        ("mov r1, 4\njmp tail\nbody: add r0, r1\nadd r1, -1\njmp tail\n"
+         "tail: cmp r1, 0\njnz body"),
+        // A declined word and stack instructions at the end.
+        "push 2\npush 3\nsadd\npop r0\npush r0\n.word 60\nsneg",
+    };
+    for (const char* program : programs) {
+        VCPCore probe;
+        ASSERT_TRUE(LoadSource(probe, program));
+        for (std::uint32_t length = 1; length <= probe.CodeWordCount(); ++length) {
+            SCOPED_TRACE(std::string(program) + " cut at " + std::to_string(length));
+            std::int32_t globalsRun[4] = {};
+            std::int32_t globalsStep[4] = {};
+            VCPCore run;
+            VCPCore step;
+            ASSERT_TRUE(LoadSource(run, program));
+            ASSERT_TRUE(LoadSource(step, program));
+            run.Main()[VCPContext::kCodeLength] = length;
+            step.Main()[VCPContext::kCodeLength] = length;
+            VCPSetGlobalArea(globalsRun, sizeof globalsRun);
+            run.RunMain(nullptr);
+            VCPSetGlobalArea(globalsStep, sizeof globalsStep);
+            Step(step);
+            EXPECT_EQ(0, std::memcmp(&run.Main(), &step.Main(), sizeof(VCPContext)));
+            EXPECT_EQ(0, std::memcmp(run.CodePtr(0), step.CodePtr(0), run.CodeWordCount() * 4));
+            EXPECT_EQ(0, std::memcmp(globalsRun, globalsStep, sizeof globalsRun));
+        }
+    }
+}
+
+TEST_F(StepAndRun, AHaltingRetInTheLastWordFetchesNothingBehindIt) {
+    VCPCore core;
+    ASSERT_TRUE(LoadSource(core, "mov r0, 1\nret"));
+    EXPECT_EQ(core.RunMain(nullptr), kVCPStatusOk);
+    EXPECT_EQ(core.Main()[VCPContext::kHalt], 1u);
+    EXPECT_EQ(core.Main()[VCPContext::kIP], core.CodeWordCount());
+}
+
 }  // namespace
