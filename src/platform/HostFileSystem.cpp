@@ -43,6 +43,43 @@ void SyncFolder(const std::string& host_folder) {
     }
 }
 
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+
+std::string TemporaryTemplate(const std::string& folder, const std::string& base_name) {
+    return folder + "/." + base_name + std::string(kTemporarySuffix);
+}
+
+// What a write of base_name that was killed before its rename leaves: ".<name>." and the six
+// letters or digits mkostemp chose. The name is compared as the engine names files, ignoring
+// ASCII case: an earlier write may have met the file under another case.
+bool IsTemporaryOf(std::string_view entry, std::string_view base_name) {
+    const std::size_t letters = kTemporarySuffix.size() - 1;
+    if (entry.size() != 1 + base_name.size() + kTemporarySuffix.size() || entry[0] != '.' ||
+        entry[1 + base_name.size()] != '.' ||
+        !EqualsIgnoringAsciiCase(entry.substr(1, base_name.size()), base_name)) {
+        return false;
+    }
+    return std::all_of(entry.end() - letters, entry.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
+
+void RemoveStaleTemporaries(const std::string& folder, const std::string& base_name) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat status;
+        const std::string host_path = folder + '/' + entry->d_name;
+        if (IsTemporaryOf(entry->d_name, base_name) && ::lstat(host_path.c_str(), &status) == 0 &&
+            S_ISREG(status.st_mode)) {
+            ::unlink(host_path.c_str());
+        }
+    }
+    ::closedir(dir);
+}
+
 // Characters of a Shift-JIS text, ASCII letters folded to lower case.
 std::vector<std::uint16_t> Characters(std::string_view text) {
     std::vector<std::uint16_t> characters;
@@ -174,7 +211,11 @@ WriteResult HostFileSystem::WriteFileAtomic(std::string_view path, const void* d
         mode = old.st_mode & 07777;
     }
     const std::string folder = ParentOf(*host);
-    std::string temporary = folder + "/." + BaseNameOf(*host) + ".XXXXXX";
+    const std::string base_name = BaseNameOf(*host);
+    // The instance guard keeps one game to a folder, so a temporary of this target found now was
+    // left by a write killed before its rename.
+    RemoveStaleTemporaries(folder, base_name);
+    std::string temporary = TemporaryTemplate(folder, base_name);
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         return WriteResult::kCannotCreate;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -9,6 +10,7 @@
 #include "archive/Archives.h"
 #include "packer/ArchiveBuilder.h"
 #include "packer/ArchiveExtractor.h"
+#include "packer/ArchiveFile.h"
 #include "packer/FolderPacker.h"
 #include "platform/Platform.h"
 #include "support/SjisLiteral.h"
@@ -103,9 +105,32 @@ TEST(Packer, ExtractReportsAnArchiveTheEngineRefuses) {
     folder.WriteHostFile("bad.adf", image);
     std::string error;
     EXPECT_FALSE(packer::ExtractArchive(folder.HostPath("bad.adf"), folder.HostPath("out"), error));
-    EXPECT_NE(error.find("result 4"), std::string::npos) << error;
+    EXPECT_NE(error.find("not an archive (wrong signature) (result 4)"), std::string::npos)
+        << error;
     std::vector<ArchiveEntry> entries;
     EXPECT_EQ(packer::ListArchive(folder.HostPath("missing.adf"), entries), kArchiveMissing);
+}
+
+TEST(Packer, ArchiveWritesLeaveNothingBehindOnFailure) {
+    test_support::TempProgramFolder folder;
+    folder.MakeHostFolder("d");
+    folder.WriteHostFile("d/inside", "x");
+    folder.WriteHostFile("a.adf.tmp", "the user's");
+    const Bytes image = packer::BuildArchive({{"a.txt", ToBytes("x")}});
+    std::string error;
+    EXPECT_FALSE(packer::WriteArchiveFile(folder.HostPath("d"), image, error));
+    EXPECT_NE(error.find("folder"), std::string::npos) << error;
+    EXPECT_FALSE(packer::WriteArchiveFile(folder.HostPath("missing/a.adf"), image, error));
+    ASSERT_TRUE(packer::WriteArchiveFile(folder.HostPath("a.adf"), image, error)) << error;
+    ASSERT_TRUE(packer::WriteArchiveFile(folder.HostPath("a.adf"), image, error)) << error;
+    EXPECT_EQ(folder.ReadHostFile("a.adf"), AsText(image));
+    EXPECT_EQ(folder.ReadHostFile("a.adf.tmp"), "the user's");
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.HostRoot())) {
+        entries.push_back(entry.path().lexically_relative(folder.HostRoot()).string());
+    }
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"a.adf", "a.adf.tmp", "d", "d/inside"}));
 }
 
 TEST(Packer, BuildRefusesNamesTheEngineCouldNotFind) {

@@ -160,6 +160,31 @@ TEST_F(HostFileSystemTest, FailedAtomicWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(folder_.ReadHostFile("save_000.sav"), "a much longer new save");
 }
 
+TEST_F(HostFileSystemTest, WriteRemovesTheTemporariesOfInterruptedWrites) {
+    const std::vector<std::string> kept = {
+        ".save_000.sav.AbC12",   // one letter short
+        ".save_000.sav.AbC12-",  // not a letter
+        ".save_001.sav.AbC123",  // another target
+        "save_000.sav.AbC123",   // not hidden
+    };
+    for (const std::string& name : kept) {
+        folder_.WriteHostFile(name, "x");
+    }
+    folder_.WriteHostFile(".save_000.sav.AbC123", std::string(4096, 's'));
+    folder_.WriteHostFile(".SAVE_000.SAV.zz9ZZ0", "s");
+    folder_.MakeHostFolder(".save_000.sav.folder");
+    folder_.WriteHostFile("SAVE_000.SAV", "old");
+    const std::vector<std::uint8_t> data = Bytes("new");
+    ASSERT_EQ(Files().WriteFileAtomic("C:\\GAME\\save_000.sav", data.data(), data.size()),
+              platform::WriteResult::kWritten);
+    std::vector<std::string> expected = kept;
+    expected.push_back(".save_000.sav.folder");
+    expected.push_back("SAVE_000.SAV");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(HostEntries(folder_.HostRoot()), expected);
+    EXPECT_EQ(folder_.ReadHostFile("SAVE_000.SAV"), "new");
+}
+
 TEST_F(HostFileSystemTest, RemovesFilesButNotFolders) {
     folder_.WriteHostFile("Log.txt", "x");
     folder_.MakeHostFolder("dir");

@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "platform/graphics/D3D8.h"
 #include "platform/graphics/HeadlessGraphics.h"
+#include "platform_graphics/WindowedParameters.h"
 
 namespace graphics_test {
 
@@ -21,19 +22,6 @@ struct ScreenVertex {
     std::uint32_t colour;
     float u, v;
 };
-
-inline D3DPRESENT_PARAMETERS WindowedParameters(D3DFORMAT depth = D3DFMT_D16) {
-    D3DPRESENT_PARAMETERS p;
-    p.BackBufferWidth = 640;
-    p.BackBufferHeight = 480;
-    p.BackBufferFormat = D3DFMT_X8R8G8B8;
-    p.BackBufferCount = 1;
-    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    p.Windowed = 1;
-    p.EnableAutoDepthStencil = 1;
-    p.AutoDepthStencilFormat = depth;
-    return p;
-}
 
 class DeviceTest : public ::testing::Test {
 protected:

@@ -111,7 +111,13 @@ std::vector<Fixture> ExactFixtures() {
          D3DFMT_A8R8G8B8},
         {"tga 32 run-length", test_images::WriteTga(5, 3, s, 32, true), s, D3DXIFF_TGA,
          D3DFMT_A8R8G8B8},
+        {"bmp rle8", test_images::WriteBmpRunLength(5, 3, Opaque(s), 8), Opaque(s), D3DXIFF_BMP,
+         D3DFMT_P8},
+        {"bmp rle4", test_images::WriteBmpRunLength(5, 3, Opaque(s), 4), Opaque(s), D3DXIFF_BMP,
+         D3DFMT_P8},
         {"ppm", test_images::WritePpm(5, 3, s), Opaque(s), D3DXIFF_PPM, D3DFMT_X8R8G8B8},
+        {"ppm 16-bit", test_images::WritePpm(5, 3, s, true), Opaque(s), D3DXIFF_PPM,
+         D3DFMT_X8R8G8B8},
         {"dds argb", test_images::WriteDdsArgb(5, 3, s), s, D3DXIFF_DDS, D3DFMT_A8R8G8B8},
     };
 }
@@ -272,6 +278,160 @@ TEST_F(ImageLoadTest, DamagedAndOversizedFilesAreRefused) {
     IDirect3DTexture8* texture = nullptr;
     ASSERT_EQ(Load(edge, D3DFMT_A8R8G8B8, nullptr, &texture), D3D_OK);
     EXPECT_EQ(texture->Release(), 0u);
+}
+
+// Rows from the bottom, as the codes write them; indices into RunLengthPalette.
+struct RunLengthCase {
+    const char* name;
+    int bits;
+    Bytes codes;
+    std::vector<std::uint8_t> bottomUp;  // 4 x 3 indices; empty: refused
+};
+
+const Pixels kRunLengthPalette = {0xFF101010u, 0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+
+TEST_F(ImageLoadTest, RunLengthBmpStaysInsideTheImage) {
+    const RunLengthCase cases[] = {
+        {"runs and line ends",
+         8,
+         {3, 1, 0, 0, 4, 2, 0, 0, 2, 3, 0, 1},
+         {1, 1, 1, 0, 2, 2, 2, 2, 3, 3, 0, 0}},
+        {"a run is cut at the row's end",
+         8,
+         {9, 1, 0, 0, 1, 2, 0, 1},
+         {1, 1, 1, 1, 2, 0, 0, 0, 0, 0, 0, 0}},
+        {"a delta skips pixels",
+         8,
+         {1, 1, 0, 2, 2, 1, 1, 3, 0, 1},
+         {1, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0}},
+        {"a delta past the corner writes nothing more",
+         8,
+         {1, 2, 0, 2, 200, 200, 5, 1, 0, 1},
+         {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"a literal and its padding",
+         8,
+         {0, 3, 1, 2, 3, 0, 1, 1, 0, 1},
+         {1, 2, 3, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"a literal is cut at the row's end",
+         8,
+         {0, 5, 1, 2, 3, 1, 2, 0, 0, 1},
+         {1, 2, 3, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"an index past the palette is black",
+         8,
+         {2, 9, 0, 1},
+         {4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"data ending after the last row",
+         8,
+         {4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 0},
+         {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3}},
+        {"rle4 runs alternate two indices",
+         4,
+         {5, 0x12, 0, 1},
+         {1, 2, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"an rle4 literal of five, padded",
+         4,
+         {0, 5, 0x12, 0x31, 0x20, 0, 0, 1},
+         {1, 2, 3, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"no end before the last row", 8, {4, 1, 0, 0}, {}},
+        {"a cut literal", 8, {0, 4, 1, 2}, {}},
+        {"a literal without its padding", 8, {0, 3, 1, 2, 3}, {}},
+        {"a cut delta", 8, {0, 2, 1}, {}},
+    };
+    for (const RunLengthCase& c : cases) {
+        const Bytes file =
+            test_images::WriteBmpRunLengthData(4, 3, c.bits, kRunLengthPalette, c.codes);
+        IDirect3DTexture8* texture = nullptr;
+        if (c.bottomUp.empty()) {
+            EXPECT_EQ(Load(file, D3DFMT_A8R8G8B8, nullptr, &texture), D3DXERR_INVALIDDATA)
+                << c.name;
+            continue;
+        }
+        ASSERT_EQ(Load(file, D3DFMT_A8R8G8B8, nullptr, &texture), D3D_OK) << c.name;
+        Pixels expected;
+        for (int y = 2; y >= 0; --y) {
+            for (int x = 0; x < 4; ++x) {
+                const std::uint8_t index = c.bottomUp[y * 4 + x];
+                expected.push_back(index < 4 ? kRunLengthPalette[index] : 0xFF000000u);
+            }
+        }
+        EXPECT_EQ(ReadArgb(texture, 4, 3), expected) << c.name;
+        EXPECT_EQ(texture->Release(), 0u);
+    }
+}
+
+TEST_F(ImageLoadTest, RunLengthBmpHeadersAreChecked) {
+    const Bytes end = {0, 1};
+    Bytes rle24 = test_images::WriteBmp(4, 3, Pixels(12, 0xFF000000u), 24);
+    rle24[30] = 1;
+    Bytes rle4Of8 = test_images::WriteBmpRunLengthData(4, 3, 8, kRunLengthPalette, end);
+    rle4Of8[30] = 2;
+    const struct {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"rle8 of 24 bits", rle24},
+        {"rle4 of 8 bits", rle4Of8},
+        {"top-down", test_images::WriteBmpRunLengthData(4, -3, 8, kRunLengthPalette, end)},
+        {"257 colours", test_images::WriteBmpRunLengthData(4, 3, 8, Pixels(257), end)},
+        {"17 colours of 4 bits", test_images::WriteBmpRunLengthData(4, 3, 4, Pixels(17), end)},
+        {"no data", test_images::WriteBmpRunLengthData(4, 3, 8, kRunLengthPalette, {})},
+    };
+    for (const auto& c : cases) {
+        D3DXIMAGE_INFO info;
+        EXPECT_EQ(D3DXGetImageInfoFromFileInMemory(
+                      c.file.data(), static_cast<std::uint32_t>(c.file.size()), &info),
+                  D3DXERR_INVALIDDATA)
+            << c.name;
+    }
+}
+
+Bytes BytesOf(std::string_view text, Bytes tail = {}) {
+    Bytes bytes(text.begin(), text.end());
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return bytes;
+}
+
+// Files that once reached the decoders with a header other than the one checked, or that made
+// them read or allocate past what the file holds.
+TEST_F(ImageLoadTest, CraftedHeadersAreDecodedAsChecked) {
+    const struct {
+        const char* name;
+        Bytes file;
+        Pixels expected;  // 2 x 1; empty: refused
+    } cases[] = {
+        {"16-bit grey",
+         BytesOf("P5\n2 1\n65535\n", {0x12, 0x34, 0xAB, 0xCD}),
+         {0xFF121212u, 0xFFABABABu}},
+        {"a comment ended by a carriage return",
+         BytesOf("P5\n#c\r2 1\n255\n", {0x40, 0x80}),
+         {0xFF404040u, 0xFF808080u}},
+        // Read as 2 x 1 if the comment ran to the line feed; it is 9 x 2 of maximum 1.
+        {"the size after a carriage return", BytesOf("P5\n#c\r9\n2 1\n255\n", {0x40, 0x80}), {}},
+        {"a width past 32 bits", BytesOf("P5\n#\r99999999999 1\n255\n", {1, 2}), {}},
+        {"a maximum of 1000", BytesOf("P5\n2 1\n1000\n", {0, 1, 0, 2}), {}},
+    };
+    for (const auto& c : cases) {
+        IDirect3DTexture8* texture = nullptr;
+        if (c.expected.empty()) {
+            EXPECT_EQ(Load(c.file, D3DFMT_A8R8G8B8, nullptr, &texture), D3DXERR_INVALIDDATA)
+                << c.name;
+            continue;
+        }
+        ASSERT_EQ(Load(c.file, D3DFMT_A8R8G8B8, nullptr, &texture), D3D_OK) << c.name;
+        EXPECT_EQ(ReadArgb(texture, 2, 1), c.expected) << c.name;
+        EXPECT_EQ(texture->Release(), 0u);
+    }
+}
+
+// A text chunk that claims a gigabyte in a 44-byte file: refused without allocating for it (the
+// sanitizer build of this program caps single allocations).
+TEST_F(ImageLoadTest, ChunkLongerThanTheFileIsRefused) {
+    Bytes file = test_images::WritePng(1, 1, {0xFF000000u}, PngKind::kRgb);
+    file.resize(33);  // signature and header chunk
+    const Bytes text = {0x40, 0, 0, 0, 't', 'E', 'X', 't', 'a', 'b', 'c'};
+    file.insert(file.end(), text.begin(), text.end());
+    IDirect3DTexture8* texture = nullptr;
+    EXPECT_EQ(Load(file, D3DFMT_A8R8G8B8, nullptr, &texture), D3DXERR_INVALIDDATA);
 }
 
 TEST_F(ImageLoadTest, ImageKeepsItsSizeInALargerSurface) {

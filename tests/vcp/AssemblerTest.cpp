@@ -2,11 +2,13 @@
 // mnemonics, and errors with their line numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Assembler.h"
 #include "CodeFileImage.h"
+#include "CommandLine.h"
 #include "GameCommands.h"
 #include "app/ByteReader.h"
 #include "support/SjisLiteral.h"
@@ -260,6 +262,38 @@ TEST(Assembler, ReportsEveryFaultyLineOnce) {
     EXPECT_EQ(assembly.errors[1].line, 3);
     EXPECT_EQ(assembly.errors[2].line, 4);
     EXPECT_EQ(assembly.ErrorText().substr(0, 8), "line 1: ");
+}
+
+TEST(AssemblerCommandLine, ReadsOnlyRegularFiles) {
+    test_support::TempProgramFolder folder;
+    folder.WriteHostFile("a.vcs", std::string("ret\n\0\xFF", 6));
+    folder.MakeHostFolder("dir");
+    std::string source, error;
+    ASSERT_TRUE(vcpasm::ReadSourceFile(folder.HostPath("a.vcs"), source, error)) << error;
+    EXPECT_EQ(source, std::string("ret\n\0\xFF", 6));
+    for (const char* name : {"dir", "missing.vcs"}) {
+        EXPECT_FALSE(vcpasm::ReadSourceFile(folder.HostPath(name), source, error)) << name;
+        EXPECT_NE(error.find("not a file"), std::string::npos) << error;
+    }
+}
+
+TEST(AssemblerCommandLine, ReportsTheFirstErrorsAndCountsTheRest) {
+    std::string binary;
+    for (int i = 0; i < 4000; ++i) {
+        binary += static_cast<char>(i * 37 % 251 + 1);
+    }
+    const vcpasm::Assembly assembly = vcpasm::Assemble(binary);
+    ASSERT_GT(assembly.errors.size(), vcpasm::kErrorsShown);
+    const std::string report = vcpasm::ErrorReport("x.vcs", assembly.errors);
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), vcpasm::kErrorsShown + 1);
+    EXPECT_EQ(report.substr(0, 6 + std::to_string(assembly.errors[0].line).size()),
+              "x.vcs:" + std::to_string(assembly.errors[0].line));
+    const std::string more =
+        "x.vcs: " + std::to_string(assembly.errors.size() - vcpasm::kErrorsShown) +
+        " more errors\n";
+    EXPECT_EQ(report.substr(report.size() - more.size()), more);
+    const std::vector<vcpasm::AssemblyError> few(vcpasm::kErrorsShown, {3, "bad"});
+    EXPECT_EQ(vcpasm::ErrorReport("y", few).find("more"), std::string::npos);
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 #include "Assembler.h"
+#include "CommandLine.h"
 #include "GameCommands.h"
 
 namespace {
@@ -57,17 +57,14 @@ int main(int argc, char** argv) {
         return Usage();
     }
 
-    std::ifstream in(input, std::ios::binary);
-    if (!in) {
-        std::cerr << "vcpasm: cannot read " << input << "\n";
+    std::string source;
+    std::string error;
+    if (!vcpasm::ReadSourceFile(input, source, error)) {
+        std::cerr << "vcpasm: " << error << "\n";
         return 1;
     }
-    const std::string source((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
     const vcpasm::Assembly assembly = vcpasm::Assemble(source, options);
-    for (const vcpasm::AssemblyError& error : assembly.errors) {
-        std::cerr << input << ":" << error.line << ": " << error.message << "\n";
-    }
+    std::cerr << vcpasm::ErrorReport(input, assembly.errors);
     if (!assembly.Ok()) {
         return 1;
     }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -128,6 +129,27 @@ bool ExtractEntries(const fs::path& outputFolder, std::string& error) {
 
 }  // namespace
 
+std::string OpenFailure(const std::string& archivePath, int result) {
+    static const char* const kMeanings[] = {
+        "opened",
+        "no such file",
+        "the file cannot be opened",
+        "the header is cut short",
+        "not an archive (wrong signature)",
+        "not enough memory for the name table",
+        "the name table lies outside the file",
+        "the name table does not decode",
+        "the key has another length than this build's",
+        "the key differs from this build's",
+        "fewer names than entries",
+        "an entry record is cut short or points outside the file",
+    };
+    static_assert(std::size(kMeanings) == kArchiveBadRecord + 1);
+    const bool known = result >= 0 && result < static_cast<int>(std::size(kMeanings));
+    return "cannot open " + archivePath + ": " + (known ? kMeanings[result] : "unknown failure") +
+           " (result " + std::to_string(result) + ")";
+}
+
 int ListArchive(const std::string& archivePath, std::vector<ArchiveEntry>& entries) {
     entries.clear();
     const auto location = Locate(archivePath);
@@ -153,7 +175,7 @@ bool ExtractArchive(const std::string& archivePath, const std::string& outputFol
     ScopedProgramFolder folder(location->first);
     const int result = Open(location->second);
     if (result != kArchiveOpened) {
-        error = "cannot open " + archivePath + " (result " + std::to_string(result) + ")";
+        error = OpenFailure(archivePath, result);
         return false;
     }
     const bool extracted = ExtractEntries(outputFolder, error);

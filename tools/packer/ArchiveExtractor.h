@@ -14,6 +14,9 @@ namespace packer {
 // The ArchiveResult of opening the archive; on 0 its entries, in archive order.
 int ListArchive(const std::string& archivePath, std::vector<ArchiveEntry>& entries);
 
+// "cannot open <path>: " and what the ArchiveResult means, with its number.
+std::string OpenFailure(const std::string& archivePath, int result);
+
 // Writes every entry under outputFolder ('\\' in names becomes a folder). Names that would
 // leave the folder (absolute, a drive, "." or ".." components) are refused. False, with a
 // message, on any failure.

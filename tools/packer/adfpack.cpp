@@ -4,14 +4,12 @@
 //   adfpack list <archive.adf>
 //   adfpack extract <archive.adf> <output folder>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "packer/ArchiveBuilder.h"
 #include "packer/ArchiveExtractor.h"
+#include "packer/ArchiveFile.h"
 #include "packer/FolderPacker.h"
 #include "platform/Text.h"
 
@@ -31,25 +29,6 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-// Written beside the target and renamed over it, so a failed run leaves no half archive.
-bool WriteAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (out.fail()) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code failure;
-    std::filesystem::rename(temporary, path, failure);
-    return !failure;
-}
-
 int Pack(const std::string& archive, const std::vector<std::string>& inputs) {
     std::vector<packer::PackedFile> files;
     std::string error;
@@ -66,8 +45,8 @@ int Pack(const std::string& archive, const std::vector<std::string>& inputs) {
     if (image.empty()) {
         return Fail("the files do not fit one archive");
     }
-    if (!WriteAtomically(archive, image)) {
-        return Fail("cannot write " + archive);
+    if (!packer::WriteArchiveFile(archive, image, error)) {
+        return Fail(error);
     }
     return 0;
 }
@@ -76,7 +55,7 @@ int List(const std::string& archive) {
     std::vector<ArchiveEntry> entries;
     const int result = packer::ListArchive(archive, entries);
     if (result != kArchiveOpened) {
-        return Fail("cannot open " + archive + " (result " + std::to_string(result) + ")");
+        return Fail(packer::OpenFailure(archive, result));
     }
     for (const ArchiveEntry& entry : entries) {
         std::printf("%10u %10u %s %s\n", entry.storedSize,

@@ -39,10 +39,13 @@ bool ReadJpegHeader(ImageBytes file, ImageHeader& header);
 bool DecodeJpeg(ImageBytes file, const ImageHeader& header, DecodedImage& image);
 bool ReadDdsHeader(ImageBytes file, ImageHeader& header);
 bool DecodeDds(ImageBytes file, DecodedImage& image);
-// BMP, TGA and PPM: headers and lengths checked here, pixels decoded by stb_image.
 bool ReadBmpHeader(ImageBytes file, ImageHeader& header);
-bool ReadTgaHeader(ImageBytes file, ImageHeader& header);
+bool DecodeBmp(ImageBytes file, const ImageHeader& header, DecodedImage& image);
 bool ReadPpmHeader(ImageBytes file, ImageHeader& header);
+bool DecodePpm(ImageBytes file, DecodedImage& image);
+bool ReadTgaHeader(ImageBytes file, ImageHeader& header);
+// TGA, and BMP without run-length compression: headers and lengths checked by their readers,
+// pixels decoded by stb_image.
 bool DecodeWithStb(ImageBytes file, const ImageHeader& header, DecodedImage& image);
 
 inline bool ImageSidesAllowed(std::uint64_t width, std::uint64_t height) {

@@ -79,6 +79,12 @@ bool DecodeImage(ImageBytes file, ImageHeader& header, DecodedImage& image) {
         case D3DXIFF_DDS:
             ok = DecodeDds(file, decoded);
             break;
+        case D3DXIFF_BMP:
+            ok = DecodeBmp(file, header, decoded);
+            break;
+        case D3DXIFF_PPM:
+            ok = DecodePpm(file, decoded);
+            break;
         default:
             ok = DecodeWithStb(file, header, decoded);
             break;

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/ByteReader.h"
@@ -29,11 +30,27 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
+// A chunk length beyond the file is only a warning to libpng, which then allocates for it. No
+// chunk can hold more than the file, and the rows and the inflater need far less than the
+// margin, so a larger allocation is refused: libpng skips the chunk and finds the file short.
+constexpr std::size_t kPngWorkingBytes = 1 << 20;
+
+png_voidp BoundedMalloc(png_structp png, png_alloc_size_t size) {
+    const auto* limit = static_cast<const std::size_t*>(png_get_mem_ptr(png));
+    return size <= *limit ? std::malloc(size) : nullptr;
+}
+
+void Free(png_structp, png_voidp memory) {
+    std::free(memory);
+}
+
 // Kept free of C++ objects with destructors: libpng leaves it by longjmp on any error.
 bool DecodeRows(ImageBytes file, std::uint32_t* pixels, std::uint32_t width, std::uint32_t height,
                 png_bytep* rows) {
+    std::size_t allocationLimit = file.size() + kPngWorkingBytes;
     png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnoreWarning);
+        png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnoreWarning,
+                                 &allocationLimit, BoundedMalloc, Free);
     if (png == nullptr) {
         return false;
     }
@@ -48,6 +65,7 @@ bool DecodeRows(ImageBytes file, std::uint32_t* pixels, std::uint32_t width, std
         return false;
     }
     png_set_read_fn(png, &stream, ReadFromMemory);
+    png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
     png_read_info(png, info);
     if (png_get_image_width(png, info) != width || png_get_image_height(png, info) != height) {
         png_error(png, "size changed");

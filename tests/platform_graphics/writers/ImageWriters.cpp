@@ -163,23 +163,22 @@ Bytes WriteJpeg(int width, int height, const Pixels& pixels, bool grey, int qual
     return out;
 }
 
-Bytes WriteBmp(int width, int height, const Pixels& pixels, int bits, bool topDown) {
-    const std::vector<std::uint32_t> palette = bits == 8 ? PaletteOf(pixels) : Pixels();
-    const std::uint32_t rowBytes = (static_cast<std::uint32_t>(width) * bits + 31) / 32 * 4;
-    const std::uint32_t paletteBytes = static_cast<std::uint32_t>(palette.size()) * 4;
-    const std::uint32_t offset = 14 + 40 + paletteBytes;
-    ByteWriter w;
+namespace {
+
+void BmpHeader(ByteWriter& w, int width, int height, int bits, std::uint32_t compression,
+               const Pixels& palette, std::uint32_t dataBytes) {
+    const std::uint32_t offset = 14 + 40 + static_cast<std::uint32_t>(palette.size()) * 4;
     w.Append("BM");
-    w.U32(offset + rowBytes * height);
+    w.U32(offset + dataBytes);
     w.U32(0);
     w.U32(offset);
     w.U32(40);
     w.I32(width);
-    w.I32(topDown ? -height : height);
+    w.I32(height);
     w.U16(1);
     w.U16(static_cast<std::uint16_t>(bits));
-    w.U32(0);
-    w.U32(rowBytes * height);
+    w.U32(compression);
+    w.U32(dataBytes);
     w.U32(2835);
     w.U32(2835);
     w.U32(static_cast<std::uint32_t>(palette.size()));
@@ -187,14 +186,69 @@ Bytes WriteBmp(int width, int height, const Pixels& pixels, int bits, bool topDo
     for (std::uint32_t c : palette) {
         w.U8(B(c)), w.U8(G(c)), w.U8(R(c)), w.U8(0);
     }
+}
+
+std::uint8_t IndexOf(const Pixels& palette, std::uint32_t c) {
+    return static_cast<std::uint8_t>(std::find(palette.begin(), palette.end(), c) -
+                                     palette.begin());
+}
+
+// Runs of two or more equal indices become runs, stretches of three or more others literals,
+// and what is left runs of one.
+void EncodeRunLengthRow(ByteWriter& w, const std::vector<std::uint8_t>& row, bool fourBits) {
+    auto runAt = [&](std::size_t x) {
+        std::size_t run = 1;
+        while (x + run < row.size() && run < 255 && row[x + run] == row[x]) {
+            ++run;
+        }
+        return run;
+    };
+    for (std::size_t x = 0; x < row.size();) {
+        std::size_t run = runAt(x);
+        if (run >= 2) {
+            w.U8(static_cast<std::uint8_t>(run));
+            w.U8(fourBits ? static_cast<std::uint8_t>(row[x] << 4 | row[x]) : row[x]);
+            x += run;
+            continue;
+        }
+        std::size_t literal = 0;
+        while (x + literal < row.size() && literal < 255 && runAt(x + literal) == 1) {
+            ++literal;
+        }
+        if (literal < 3) {
+            w.U8(1);
+            w.U8(fourBits ? static_cast<std::uint8_t>(row[x] << 4) : row[x]);
+            ++x;
+            continue;
+        }
+        w.U8(0);
+        w.U8(static_cast<std::uint8_t>(literal));
+        const std::size_t start = w.Size();
+        for (std::size_t n = 0; n < literal; n += fourBits ? 2 : 1) {
+            const std::uint8_t low = fourBits && n + 1 < literal ? row[x + n + 1] : 0;
+            w.U8(fourBits ? static_cast<std::uint8_t>(row[x + n] << 4 | low) : row[x + n]);
+        }
+        if ((w.Size() - start) % 2 != 0) {
+            w.U8(0);
+        }
+        x += literal;
+    }
+}
+
+}  // namespace
+
+Bytes WriteBmp(int width, int height, const Pixels& pixels, int bits, bool topDown) {
+    const std::vector<std::uint32_t> palette = bits == 8 ? PaletteOf(pixels) : Pixels();
+    const std::uint32_t rowBytes = (static_cast<std::uint32_t>(width) * bits + 31) / 32 * 4;
+    ByteWriter w;
+    BmpHeader(w, width, topDown ? -height : height, bits, 0, palette, rowBytes * height);
     for (int i = 0; i < height; ++i) {
         const int y = topDown ? i : height - 1 - i;
         const std::size_t start = w.Size();
         for (int x = 0; x < width; ++x) {
             const std::uint32_t c = pixels[static_cast<std::size_t>(y) * width + x];
             if (bits == 8) {
-                w.U8(static_cast<std::uint8_t>(std::find(palette.begin(), palette.end(), c) -
-                                               palette.begin()));
+                w.U8(IndexOf(palette, c));
             } else {
                 w.U8(B(c)), w.U8(G(c)), w.U8(R(c));
                 if (bits == 32) {
@@ -206,6 +260,30 @@ Bytes WriteBmp(int width, int height, const Pixels& pixels, int bits, bool topDo
             w.U8(0);
         }
     }
+    return w.Bytes();
+}
+
+Bytes WriteBmpRunLength(int width, int height, const Pixels& pixels, int bits) {
+    ByteWriter data;
+    const Pixels palette = PaletteOf(pixels);
+    for (int y = height - 1; y >= 0; --y) {
+        std::vector<std::uint8_t> row;
+        for (int x = 0; x < width; ++x) {
+            row.push_back(IndexOf(palette, pixels[static_cast<std::size_t>(y) * width + x]));
+        }
+        EncodeRunLengthRow(data, row, bits == 4);
+        data.U8(0);
+        data.U8(y == 0 ? 1 : 0);
+    }
+    return WriteBmpRunLengthData(width, height, bits, palette, data.Bytes());
+}
+
+Bytes WriteBmpRunLengthData(int width, int height, int bits, const Pixels& palette,
+                            const Bytes& data) {
+    ByteWriter w;
+    BmpHeader(w, width, height, bits, bits == 8 ? 1 : 2, palette,
+              static_cast<std::uint32_t>(data.size()));
+    w.Append(data.data(), data.size());
     return w.Bytes();
 }
 
@@ -249,13 +327,19 @@ Bytes WriteTga(int width, int height, const Pixels& pixels, int bits, bool rle, 
     return w.Bytes();
 }
 
-Bytes WritePpm(int width, int height, const Pixels& pixels) {
+Bytes WritePpm(int width, int height, const Pixels& pixels, bool wide) {
     ByteWriter w;
     char header[64];
-    std::snprintf(header, sizeof header, "P6\n# test\n%d %d\n255\n", width, height);
+    std::snprintf(header, sizeof header, "P6\n# test\n%d %d\n%d\n", width, height,
+                  wide ? 65535 : 255);
     w.Append(header);
     for (std::uint32_t c : pixels) {
-        w.U8(R(c)), w.U8(G(c)), w.U8(B(c));
+        for (std::uint8_t sample : {R(c), G(c), B(c)}) {
+            w.U8(sample);
+            if (wide) {
+                w.U8(static_cast<std::uint8_t>(~sample));
+            }
+        }
     }
     return w.Bytes();
 }

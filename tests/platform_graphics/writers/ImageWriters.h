@@ -24,12 +24,20 @@ Bytes WriteJpeg(int width, int height, const Pixels& pixels, bool grey, int qual
 // rows bottom-up unless topDown.
 Bytes WriteBmp(int width, int height, const Pixels& pixels, int bits, bool topDown = false);
 
+// Run-length BMP of 8 (RLE8) or 4 bits (RLE4, at most 16 colours): runs, literals (with their
+// padding), an end of line after each row and the end of the image after the last.
+Bytes WriteBmpRunLength(int width, int height, const Pixels& pixels, int bits);
+// A run-length BMP of the given codes and palette.
+Bytes WriteBmpRunLengthData(int width, int height, int bits, const Pixels& palette,
+                            const Bytes& data);
+
 // Uncompressed or run-length true-colour TGA of 24 or 32 bits; rows bottom-up unless topDown.
 Bytes WriteTga(int width, int height, const Pixels& pixels, int bits, bool rle,
                bool topDown = false);
 
-// Binary colour PPM with maximum 255.
-Bytes WritePpm(int width, int height, const Pixels& pixels);
+// Binary colour PPM with maximum 255, or 65535 when wide (each sample's low byte then differs
+// from the high byte, which is the 8-bit sample).
+Bytes WritePpm(int width, int height, const Pixels& pixels, bool wide = false);
 
 // Uncompressed 32-bit A8R8G8B8 DDS.
 Bytes WriteDdsArgb(int width, int height, const Pixels& pixels);

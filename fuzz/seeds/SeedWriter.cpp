@@ -1,0 +1,229 @@
+// Writes the seed corpus of every fuzz target, each into <output>/<target>/, with the
+// project's own writers: the packer, the two assemblers, the block-file writer, the demo's
+// cut-file writer, the test image, RIFF and Ogg writers.
+//   fuzz_seeds <output folder> <folder of vertex-shader sources>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Assembler.h"
+#include "ShaderAssembler.h"
+#include "app/ByteWriter.h"
+#include "archive/LzssCodec.h"
+#include "demoassets/AssetFiles.h"
+#include "packer/ArchiveBuilder.h"
+#include "platform_graphics/writers/ImageWriters.h"
+#include "platform_sound/RiffFixtures.h"
+#include "save/BlockFile.h"
+#include "save/BlockFileKey.h"
+#include "save/ImageWriter.h"
+#include "sound/OggEncoder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes BytesOf(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
+
+class Corpus {
+public:
+    explicit Corpus(fs::path root) : root_(std::move(root)) {}
+
+    void Add(const std::string& target, const std::string& name, const Bytes& bytes) {
+        const fs::path folder = root_ / target;
+        fs::create_directories(folder);
+        std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        ok_ = ok_ && out.good();
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    fs::path root_;
+    bool ok_ = true;
+};
+
+const char* const kPrograms[] = {
+    "start:\n  mov r0, 5\n  add r0, 3\n  ret\n",
+    ".data 16\nloop:\n  add r1, 1\n  mov data[4], r1\n  cmp r1, 100\n  jnz loop\n  ret\n",
+    "  push \"text\"\n  push 7\n  pop r2\n  pop r3\n  call sub\n  ret\nsub:\n  mov r4, [r2]\n"
+    "  ret\n",
+    ".word 52, 7, 0x10\n  mov global[3], 9\n  mul r0, r0\n  div r0, 2\n  ret\n",
+};
+
+void ArchiveSeeds(Corpus& corpus) {
+    std::vector<packer::PackedFile> files;
+    for (int i = 0; i < 12; ++i) {
+        files.push_back({"scene\\part_" + std::to_string(i) + ".bin",
+                         BytesOf(std::string(40 + i * 13, static_cast<char>('a' + i)))});
+    }
+    files.push_back({"raw.bin", Bytes{1, 2, 3, 4, 5}});
+    corpus.Add("archive", "many", packer::BuildArchive(files));
+    corpus.Add("archive", "one", packer::BuildArchive({{"a.txt", BytesOf("first")}}));
+    corpus.Add("archive", "empty", packer::BuildArchive({}));
+}
+
+void LzssSeeds(Corpus& corpus) {
+    std::string text;
+    for (int i = 0; i < 20; ++i) {
+        text += "the ring window starts zeroed " + std::to_string(i * i) + "; ";
+    }
+    LzssCodec codec;
+    std::uint8_t* encoded = nullptr;
+    std::uint32_t length = 0;
+    if (codec.Encode(reinterpret_cast<const std::uint8_t*>(text.data()),
+                     static_cast<std::uint32_t>(text.size()), encoded, length, true) == 0) {
+        ByteWriter w;
+        w.U32(static_cast<std::uint32_t>(text.size()));
+        w.Append(encoded, length);
+        corpus.Add("lzss", "text", w.Bytes());
+        delete[] encoded;
+    }
+    ByteWriter zeros;
+    zeros.U32(300);
+    zeros.Append(Bytes(64, 0));
+    corpus.Add("lzss", "zeros", zeros.Bytes());
+}
+
+void ScriptSeeds(Corpus& corpus) {
+    int n = 0;
+    for (const char* program : kPrograms) {
+        const std::string name = "program_" + std::to_string(n++);
+        corpus.Add("assembler", name, BytesOf(program));
+        const vcpasm::Assembly assembly = vcpasm::Assemble(program);
+        if (assembly.Ok()) {
+            corpus.Add("code_file", name, assembly.file);
+        } else {
+            std::fprintf(stderr, "fuzz_seeds: %s: %s", name.c_str(), assembly.ErrorText().c_str());
+        }
+    }
+}
+
+void BlockFileSeeds(Corpus& corpus) {
+    BlockFile settings;
+    settings.SetKey(SharedKeyBlob());
+    for (const char* name : {"MsgSpeed", "BGMVolume", "SEVolume"}) {
+        std::uint8_t* value = settings.AllocBlock(name, 4);
+        if (value != nullptr) {
+            value[0] = 7;
+        }
+    }
+    Bytes image;
+    if (settings.BuildImage(image) == kBlockFileDone) {
+        corpus.Add("block_file", "settings", image);
+    }
+    ByteWriter payload;
+    save_test::PutBlock(payload, "Scene", std::string(96, 's'));
+    save_test::PutBlock(payload, "MsgSpeed", std::string(4, '\x03'));
+    save_test::ImageParts parts{payload.Bytes(), 2};
+    parts.compress = true;
+    corpus.Add("block_file", "compressed", save_test::WriteImage(parts));
+}
+
+void ImageSeeds(Corpus& corpus) {
+    using namespace test_images;
+    Pixels p;
+    for (std::uint32_t i = 0; i < 12; ++i) {
+        p.push_back((0x40 + i * 16) << 24 | (i * 20) << 16 | (255 - i * 9) << 8 | (i * 31));
+    }
+    Pixels opaque = p;
+    for (std::uint32_t& c : opaque) {
+        c |= 0xFF000000u;
+    }
+    corpus.Add("image", "rgba.png", WritePng(4, 3, p, PngKind::kRgba));
+    corpus.Add("image", "palette.png", WritePng(4, 3, p, PngKind::kPalette));
+    corpus.Add("image", "grey16.png", WritePng(4, 3, p, PngKind::kGrey, 16));
+    corpus.Add("image", "colour.jpg", WriteJpeg(8, 8, Pixels(64, 0xFF3366CCu), false, 90));
+    corpus.Add("image", "8.bmp", WriteBmp(4, 3, opaque, 8));
+    corpus.Add("image", "24.bmp", WriteBmp(4, 3, p, 24, true));
+    corpus.Add("image", "32.bmp", WriteBmp(4, 3, p, 32));
+    corpus.Add("image", "rle8.bmp", WriteBmpRunLength(4, 3, opaque, 8));
+    corpus.Add("image", "rle4.bmp", WriteBmpRunLength(4, 3, opaque, 4));
+    corpus.Add("image", "24.tga", WriteTga(4, 3, p, 24, false));
+    corpus.Add("image", "rle32.tga", WriteTga(4, 3, p, 32, true));
+    corpus.Add("image", "8.ppm", WritePpm(4, 3, p));
+    corpus.Add("image", "16.ppm", WritePpm(4, 3, p, true));
+    corpus.Add("image", "argb.dds", WriteDdsArgb(4, 3, p));
+    corpus.Add("image", "dxt5.dds", WriteDdsBlocks(4, 4, "DXT5", Bytes(16, 0x5A)));
+}
+
+// The smallest program, and the demo's skinning shaders assembled from their sources.
+void VertexShaderSeeds(Corpus& corpus, const fs::path& shaderSources) {
+    ByteWriter smallest;
+    smallest.U32(0xFFFE0101u);
+    smallest.U32(0x0000FFFFu);
+    corpus.Add("vertex_shader", "smallest", smallest.Bytes());
+    std::error_code failure;
+    for (const auto& entry : fs::directory_iterator(shaderSources, failure)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string source((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+        const vsasm::ShaderAssembly shader = vsasm::AssembleShader(source);
+        if (shader.Ok()) {
+            corpus.Add("vertex_shader", entry.path().stem().string(), shader.Bytes());
+        }
+    }
+}
+
+void CutFileSeeds(const fs::path& root, bool& ok) {
+    const fs::path folder = root / "cut_file";
+    fs::create_directories(folder);
+    ok = demoassets::WriteCutFile(
+             (folder / "three").string(),
+             {{0, 0, 64, 32, 0, 0}, {64, 0, 16, 16, -8, 4}, {0, 32, 1, 1, 0, 0}}) &&
+         demoassets::WriteCutFile((folder / "none").string(), {}) && ok;
+}
+
+void SoundSeeds(Corpus& corpus) {
+    corpus.Add("sound", "stereo.wav",
+               fixtures::Wav(fixtures::PcmShape{}, fixtures::BytesOf(fixtures::Pattern(800, 3))));
+    fixtures::PcmShape mono8;
+    mono8.channels = 1;
+    mono8.bits = 8;
+    corpus.Add("sound", "mono8.wav", fixtures::Wav(mono8, Bytes(400, 0x80)));
+    corpus.Add("sound", "tone.ogg", fixtures::EncodeOgg(fixtures::Tone(2000, 2, 8000), 2, 8000));
+}
+
+void EnginePathSeeds(Corpus& corpus) {
+    const char* const paths[] = {
+        "C:\\GAME\\Data.bin",       "C:\\GAME\\sub\\A.TXT",
+        "C:\\GAME\\sub\\",          "C:\\GAME",
+        "C:\\GAME\\new.sav",        "C:\\GAME\\..\\secret.txt",
+        "C:\\GAMEplus\\secret.txt", "C:\\GAME\\sub\\..\\..\\secret.txt",
+    };
+    int n = 0;
+    for (const char* path : paths) {
+        corpus.Add("engine_path", "path_" + std::to_string(n++), BytesOf(path));
+    }
+    // A Shift-JIS name whose trail byte is a backslash.
+    corpus.Add("engine_path", "sjis", Bytes{'C', ':', '\\', 'G', 'A', 'M', 'E', '\\', 0x95, 0x5C});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fputs("usage: fuzz_seeds <output folder> <folder of vertex-shader sources>\n", stderr);
+        return 2;
+    }
+    Corpus corpus{fs::path(argv[1])};
+    ArchiveSeeds(corpus);
+    LzssSeeds(corpus);
+    ScriptSeeds(corpus);
+    BlockFileSeeds(corpus);
+    ImageSeeds(corpus);
+    VertexShaderSeeds(corpus, fs::path(argv[2]));
+    SoundSeeds(corpus);
+    EnginePathSeeds(corpus);
+    bool ok = corpus.Ok();
+    CutFileSeeds(fs::path(argv[1]), ok);
+    return ok ? 0 : 1;
+}
