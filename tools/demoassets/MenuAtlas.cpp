@@ -6,19 +6,7 @@ namespace demoassets {
 
 namespace {
 
-const Cut kCuts[kMenuCutCount] = {
-    {0, 0, 96, 28, 0, 0},    {0, 32, 96, 28, 0, 0},    {0, 64, 96, 28, 0, 0},
-    {100, 0, 12, 16, 0, 0},  {112, 0, 12, 16, 0, 0},   {124, 0, 12, 16, 0, 0},
-    {136, 0, 12, 16, 0, 0},  {148, 0, 12, 16, 0, 0},   {160, 0, 12, 16, 0, 0},
-    {172, 0, 12, 16, 0, 0},  {184, 0, 12, 16, 0, 0},   {196, 0, 12, 16, 0, 0},
-    {208, 0, 12, 16, 0, 0},  {100, 20, 128, 10, 0, 0}, {100, 34, 128, 10, 0, 0},
-    {0, 100, 200, 36, 0, 0}, {0, 140, 200, 36, 0, 0},  {0, 180, 200, 36, 0, 0},
-    {0, 220, 200, 36, 0, 0}, {100, 50, 16, 16, 0, 0},  {120, 50, 16, 16, 0, 0},
-    {100, 70, 24, 24, 0, 0}, {128, 70, 24, 24, 0, 0},  {156, 70, 24, 24, 0, 0},
-    {204, 50, 24, 24, 0, 0}, {204, 74, 24, 24, 0, 0},
-};
-
-void PaintButton(Canvas& c, const Cut& at, Rgba top, Rgba bottom, Rgba edge) {
+void PaintButtonFace(Canvas& c, const Cut& at, Rgba top, Rgba bottom, Rgba edge) {
     Canvas face(at.w, at.h);
     face.FillRoundRect(0, 0, at.w, at.h, 8, {255, 255, 255, 255});
     Canvas shade(at.w, at.h);
@@ -33,10 +21,24 @@ void PaintButton(Canvas& c, const Cut& at, Rgba top, Rgba bottom, Rgba edge) {
     c.StrokeRoundRect(at.x, at.y, at.w, at.h, 8, 2, edge);
 }
 
-// Segments a to g of the digits 0 to 9, bit 0 for a.
-constexpr int kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+const Cut kCuts[kMenuCutCount] = {
+    {0, 0, 96, 28, 0, 0},    {0, 32, 96, 28, 0, 0},    {0, 64, 96, 28, 0, 0},
+    {100, 0, 12, 16, 0, 0},  {112, 0, 12, 16, 0, 0},   {124, 0, 12, 16, 0, 0},
+    {136, 0, 12, 16, 0, 0},  {148, 0, 12, 16, 0, 0},   {160, 0, 12, 16, 0, 0},
+    {172, 0, 12, 16, 0, 0},  {184, 0, 12, 16, 0, 0},   {196, 0, 12, 16, 0, 0},
+    {208, 0, 12, 16, 0, 0},  {100, 20, 128, 10, 0, 0}, {100, 34, 128, 10, 0, 0},
+    {0, 100, 200, 36, 0, 0}, {0, 140, 200, 36, 0, 0},  {0, 180, 200, 36, 0, 0},
+    {0, 220, 200, 36, 0, 0}, {100, 50, 16, 16, 0, 0},  {120, 50, 16, 16, 0, 0},
+    {100, 70, 24, 24, 0, 0}, {128, 70, 24, 24, 0, 0},  {156, 70, 24, 24, 0, 0},
+    {204, 50, 24, 24, 0, 0}, {204, 74, 24, 24, 0, 0},
+};
 
-void PaintDigit(Canvas& c, int x, int y, int digit) {
+}  // namespace
+
+void PaintMenuDigit(Canvas& c, int x, int y, int digit) {
+    // Segments a to g of the digits 0 to 9, bit 0 for a.
+    static constexpr int kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66,
+                                          0x6D, 0x7D, 0x07, 0x7F, 0x6F};
     const Rgba ink{250, 240, 200, 255};
     const struct {
         int x, y, w, h;
@@ -49,33 +51,47 @@ void PaintDigit(Canvas& c, int x, int y, int digit) {
     }
 }
 
-void PaintRow(Canvas& c, const Cut& at, Rgba fill, Rgba edge) {
-    c.FillRoundRect(at.x + 1, at.y + 1, at.w - 2, at.h - 2, 6, fill);
-    c.StrokeRoundRect(at.x + 1, at.y + 1, at.w - 2, at.h - 2, 6, 2, edge);
+void PaintMenuButton(Canvas& c, const Cut& at, int look) {
+    static const struct {
+        Rgba top, bottom, edge;
+    } kLooks[3] = {
+        {{90, 100, 170, 255}, {50, 56, 110, 255}, {200, 210, 255, 255}},
+        {{130, 150, 230, 255}, {70, 84, 160, 255}, {255, 255, 255, 255}},
+        {{40, 44, 90, 255}, {80, 90, 160, 255}, {255, 220, 120, 255}},
+    };
+    const auto& colours = kLooks[look];
+    PaintButtonFace(c, at, colours.top, colours.bottom, colours.edge);
 }
 
-}  // namespace
+void PaintMenuRow(Canvas& c, const Cut& at, int look) {
+    static const struct {
+        Rgba fill, edge;
+    } kLooks[4] = {
+        {{30, 40, 80, 220}, {150, 170, 240, 255}},
+        {{60, 80, 150, 230}, {255, 255, 255, 255}},
+        {{30, 30, 40, 150}, {90, 90, 110, 200}},
+        {{50, 50, 70, 180}, {200, 200, 220, 230}},
+    };
+    c.FillRoundRect(at.x + 1, at.y + 1, at.w - 2, at.h - 2, 6, kLooks[look].fill);
+    c.StrokeRoundRect(at.x + 1, at.y + 1, at.w - 2, at.h - 2, 6, 2, kLooks[look].edge);
+}
 
 Canvas PaintMenuAtlas() {
     Canvas c(256, 256);
-    PaintButton(c, kCuts[kMenuButton], {90, 100, 170, 255}, {50, 56, 110, 255},
-                {200, 210, 255, 255});
-    PaintButton(c, kCuts[kMenuButtonHover], {130, 150, 230, 255}, {70, 84, 160, 255},
-                {255, 255, 255, 255});
-    PaintButton(c, kCuts[kMenuButtonPressed], {40, 44, 90, 255}, {80, 90, 160, 255},
-                {255, 220, 120, 255});
+    for (int look = 0; look < 3; ++look) {
+        PaintMenuButton(c, kCuts[kMenuButton + look], look);
+    }
     for (int digit = 0; digit < 10; ++digit) {
         const Cut& at = kCuts[kMenuDigit0 + digit];
-        PaintDigit(c, at.x, at.y, digit);
+        PaintMenuDigit(c, at.x, at.y, digit);
     }
     const Cut& low = kCuts[kMenuGaugeLow];
     c.VerticalGradient(low.x, low.y, low.w, low.h, {120, 220, 140, 255}, {40, 140, 70, 255});
     const Cut& high = kCuts[kMenuGaugeHigh];
     c.VerticalGradient(high.x, high.y, high.w, high.h, {250, 200, 90, 255}, {200, 110, 40, 255});
-    PaintRow(c, kCuts[kMenuRow], {30, 40, 80, 220}, {150, 170, 240, 255});
-    PaintRow(c, kCuts[kMenuRowHover], {60, 80, 150, 230}, {255, 255, 255, 255});
-    PaintRow(c, kCuts[kMenuRowEmpty], {30, 30, 40, 150}, {90, 90, 110, 200});
-    PaintRow(c, kCuts[kMenuRowEmptyHover], {50, 50, 70, 180}, {200, 200, 220, 230});
+    for (int look = 0; look < 4; ++look) {
+        PaintMenuRow(c, kCuts[kMenuRow + look], look);
+    }
     const Cut& icon = kCuts[kMenuIcon];
     c.FillCircle(icon.x + 8, icon.y + 8, 6, {255, 150, 170, 255});
     const Cut& base = kCuts[kMenuIconBase];

@@ -35,4 +35,13 @@ enum MenuAtlasCut {
 Canvas PaintMenuAtlas();
 std::vector<Cut> MenuAtlasCuts();
 
+// A button face of the atlas's style filling the cut's rectangle: look 0 normal, 1 hovered,
+// 2 pressed.
+void PaintMenuButton(Canvas& c, const Cut& at, int look);
+// A save-list row filling the cut's rectangle: look 0 saved, 1 hovered, 2 empty, 3 empty and
+// hovered.
+void PaintMenuRow(Canvas& c, const Cut& at, int look);
+// A seven-segment digit of the atlas, 12 x 16, with its top-left corner at (x, y).
+void PaintMenuDigit(Canvas& c, int x, int y, int digit);
+
 }  // namespace demoassets

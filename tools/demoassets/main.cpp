@@ -7,6 +7,7 @@
 
 #include "demoassets/AssetFiles.h"
 #include "demoassets/MenuAtlas.h"
+#include "demoassets/MenuScreens.h"
 #include "demoassets/Pictures.h"
 #include "demoassets/Sounds.h"
 
@@ -42,6 +43,22 @@ int main(int argc, char** argv) {
          [](const std::string& p) { return da::WritePng(p, da::PaintMessageWindow()); }},
         {"menu.png", [](const std::string& p) { return da::WritePng(p, da::PaintMenuAtlas()); }},
         {"menu.cut", [](const std::string& p) { return da::WriteCutFile(p, da::MenuAtlasCuts()); }},
+        {"title_menu.png",
+         [](const std::string& p) { return da::WritePng(p, da::PaintTitleMenu()); }},
+        {"title_menu.cut",
+         [](const std::string& p) { return da::WriteCutFile(p, da::TitleMenuCuts()); }},
+        {"options.png",
+         [](const std::string& p) { return da::WritePng(p, da::PaintOptionsAtlas()); }},
+        {"options.cut",
+         [](const std::string& p) { return da::WriteCutFile(p, da::OptionsCuts()); }},
+        {"saveload.png",
+         [](const std::string& p) { return da::WritePng(p, da::PaintSaveLoadAtlas()); }},
+        {"saveload.cut",
+         [](const std::string& p) { return da::WriteCutFile(p, da::SaveLoadCuts()); }},
+        {"choice.png",
+         [](const std::string& p) { return da::WritePng(p, da::PaintChoiceBoxes()); }},
+        {"choice.cut",
+         [](const std::string& p) { return da::WriteCutFile(p, da::ChoiceBoxCuts()); }},
         {"bgm_main.ogg", [](const std::string& p) { return da::WriteOgg(p, da::ComposeMusic()); }},
         {"se_click.wav",
          [](const std::string& p) { return da::WriteWav(p, da::ComposeClick(), 8); }},

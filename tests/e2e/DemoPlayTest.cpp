@@ -1,0 +1,137 @@
+// The built demo played headless from start-up to its end, twice over: its frames compared
+// with the reference pictures, its sound measured, its save and settings files carried from
+// one start of the game to the next.
+#include <gtest/gtest.h>
+
+#include "e2e/DemoPlay.h"
+#include "e2e/ReferenceFrames.h"
+#include "platform/LocalTime.h"
+#include "save/ConfigFile.h"
+
+namespace {
+
+// Places on the screen.
+constexpr int kMenuX = 320;
+constexpr int kStartY = 268;  // the title menu's buttons
+constexpr int kLoadY = 312;
+constexpr int kOptionsY = 356;
+constexpr int kQuitY = 400;
+constexpr int kPageX = 320;  // anywhere in the window
+constexpr int kPageY = 200;
+constexpr int kWalkY = 160;  // the two choices
+constexpr int kReadY = 216;
+constexpr int kSlot2X = 300;  // the first and the third row of the save list
+constexpr int kSlot0Y = 72;
+constexpr int kSlot2Y = 148;
+constexpr int kWindowButtonY = 337;  // the message window's buttons
+constexpr int kBacklogBackX = 468;
+constexpr int kBacklogForwardX = 536;
+constexpr std::uint8_t kLeftControl = 0x1D;
+
+// The music loop's level at the volume of 7 of 10 it starts with, and at 3 of 10.
+constexpr double kMusicAtSeven = -27.5;
+constexpr double kMusicAtThree = kMusicAtSeven - 20 * 0.3680;  // 20 log10(3 / 7)
+constexpr double kLevelTolerance = 1.5;
+
+int Setting(const char* name) {
+    const int* value = ConfigValue(name, -1);
+    return value != nullptr ? *value : -1;
+}
+
+class DemoPlayTest : public ::testing::Test {
+protected:
+    DemoPlayTest() { platform::InstallLocalTime(&clock_); }
+    ~DemoPlayTest() override { platform::InstallLocalTime(nullptr); }
+
+    // Every save is stamped with this local time.
+    platform::FixedLocalTime clock_{platform::DateTime{2026, 4, 0, 1, 9, 30, 15, 0}};
+};
+
+// First start: the title over the music; the story read page by page to its choice and its
+// first branch, the music fading out at the end; the story again, its read pages skipped with
+// Control, the other branch taken and saved from its first page, read to the end; quit from
+// the title. Second start: the save loaded from the title's load screen, a page back in the
+// backlog and forward again with the window's buttons; the options changed.
+// Third start: the changed options came back from "cfg.cfg".
+TEST_F(DemoPlayTest, PlaysThroughSavesQuitsLoadsAndKeepsTheOptions) {
+    e2e::DemoPlay first;
+    first.At(100).MoveTo(560, 440);
+    first.RecordAudio(100, 30);
+    first.At(130).Capture("title").Click(kMenuX, kStartY);
+    first.At(250).Capture("message_window").Click(kPageX, kPageY);
+    first.At(320).Click(kPageX, kPageY);
+    first.At(380).Click(kPageX, kPageY);
+    first.At(430).Capture("choice").Click(kMenuX, kWalkY);
+    first.At(455).Capture("cross_fade");
+    first.At(520).Click(kPageX, kPageY);
+    first.At(580).Click(kPageX, kPageY);
+    first.At(640).Click(kPageX, kPageY);
+    int musicAfterFade = 0;
+    first.At(745).Do([&] {
+        musicAfterFade = 0;
+        for (std::int16_t sample : first.Platform().Sound().Captured()) {
+            musicAfterFade = std::max(musicAfterFade, std::abs(int{sample}));
+        }
+    });
+    first.At(760).Click(kPageX, kPageY);
+    first.At(850).Click(kMenuX, kStartY);
+    first.At(930).Key(kLeftControl, 60);
+    first.At(1000).Capture("skipped_to_choice");
+    first.At(1030).Click(kMenuX, kReadY);
+    first.At(1100).RightClick();
+    first.At(1130).MoveTo(kSlot2X, kSlot2Y);
+    first.At(1145).Capture("save_screen").Click(kSlot2X, kSlot2Y);
+    first.At(1220).Click(kPageX, kPageY);
+    first.At(1280).Click(kPageX, kPageY);
+    first.At(1340).Click(kPageX, kPageY);
+    first.At(1400).Click(kPageX, kPageY);
+    first.At(1500).Click(kMenuX, kQuitY);
+    ASSERT_EQ(first.Run(), 0) << "the title's quit button ends the game";
+    EXPECT_NEAR(e2e::RmsDecibels(first.Audio()), kMusicAtSeven, kLevelTolerance);
+    EXPECT_EQ(musicAfterFade, 0) << "the music has faded out at the story's end";
+    EXPECT_TRUE(first.Folder().HostFileExists("save_002.sav"));
+    EXPECT_FALSE(first.Folder().HostFileExists("save_000.sav"));
+    for (const char* name :
+         {"title", "message_window", "choice", "cross_fade", "skipped_to_choice", "save_screen"}) {
+        EXPECT_TRUE(e2e::MatchesReference(name, first.Frame(name)));
+    }
+
+    e2e::DemoPlay second;
+    second.CarryFilesFrom(first);
+    second.At(130).Click(kMenuX, kLoadY);
+    second.At(180).Click(kSlot2X, kSlot0Y);  // an empty slot cannot be loaded
+    second.At(200).Capture("load_screen").Click(kSlot2X, kSlot2Y);
+    second.At(260).Capture("loaded").Click(kBacklogBackX, kWindowButtonY);
+    second.At(290).Capture("backlog").Click(kBacklogForwardX, kWindowButtonY);
+    second.At(330).Click(kPageX, kPageY);
+    second.At(390).Click(kPageX, kPageY);
+    second.At(450).Click(kPageX, kPageY);
+    second.At(510).Click(kPageX, kPageY);
+    second.At(600).Click(kMenuX, kOptionsY);
+    second.At(660).Click(488, 236);  // fast typing
+    second.At(680).Click(296, 98);   // music at 3
+    second.At(700).Capture("options");
+    second.At(720).Click(320, 434);  // back
+    second.At(780).Click(kMenuX, kQuitY);
+    ASSERT_EQ(second.Run(), 0);
+    for (const char* name : {"load_screen", "loaded", "backlog", "options"}) {
+        EXPECT_TRUE(e2e::MatchesReference(name, second.Frame(name)));
+    }
+
+    e2e::DemoPlay third;
+    third.CarryFilesFrom(second);
+    int speed = -1;
+    int music = -1;
+    third.At(100).Do([&] {
+        speed = Setting("MsgSpeed");
+        music = Setting("BGMVolume");
+    });
+    third.RecordAudio(100, 30);
+    third.At(130).Quit();
+    ASSERT_EQ(third.Run(), 0);
+    EXPECT_EQ(speed, 2);
+    EXPECT_EQ(music, 3);
+    EXPECT_NEAR(e2e::RmsDecibels(third.Audio()), kMusicAtThree, kLevelTolerance);
+}
+
+}  // namespace
