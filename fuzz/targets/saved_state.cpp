@@ -11,10 +11,8 @@
 #include "save/ConfigFile.h"
 #include "save/SaveFileName.h"
 #include "save/SaveSlot.h"
-#include "save/SummaryFields.h"
 #include "scene/AVGVCPManager.h"
 #include "scene/NovelFileMgrInfo.h"
-#include "scene/ScriptVariables.h"
 #include "vcp/VCPGlobals.h"
 
 namespace {
@@ -42,12 +40,7 @@ void BindFreshSets() {
     ReleaseConfig();
     ResetSceneStates();
     VCPResetGlobals();
-    SetNovelVariableCount(512);
-    for (int set = 0; set < 2; ++set) {
-        InstallSavedSet(set, &NovelFileMgrInfoOfSet(set), nullptr);
-    }
-    SetSummaryVariableLookup(&VarPtr);
-    InstallSceneStates();
+    InstallSavedSets(512);
     LoadConfig();
 }
 

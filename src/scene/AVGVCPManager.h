@@ -160,5 +160,8 @@ AVGVCPManager& CurrentAVGVCPManager();
 // Both instances installed with the sets of saved state, for start-up to bind; a message
 // script's return from a called file then empties the current set's backlog and choices.
 void InstallSceneStates();
+// The start-up's binding of both sets before the settings load: count game variables in each
+// set's message-script state, both halves installed, summaries reading variables by number.
+void InstallSavedSets(int variableCount);
 // Both instances back to their state of construction: for tests.
 void ResetSceneStates();

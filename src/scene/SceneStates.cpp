@@ -1,6 +1,8 @@
 #include "save/SaveSlot.h"
+#include "save/SummaryFields.h"
 #include "scene/AVGVCPManager.h"
 #include "scene/NovelFileMgrInfo.h"
+#include "scene/ScriptVariables.h"
 
 std::array<AVGVCPManager, 2>& AVGVCPManagers() {
     static std::array<AVGVCPManager, 2> managers;
@@ -16,6 +18,15 @@ void InstallSceneStates() {
         InstallSceneState(i, &AVGVCPManagers()[static_cast<std::size_t>(i)]);
     }
     SetNovelRecordsClearer([] { CurrentAVGVCPManager().ClearRecords(); });
+}
+
+void InstallSavedSets(int variableCount) {
+    SetNovelVariableCount(variableCount);
+    for (int set = 0; set < 2; ++set) {
+        InstallSavedSet(set, &NovelFileMgrInfoOfSet(set), nullptr);
+    }
+    SetSummaryVariableLookup(&VarPtr);
+    InstallSceneStates();
 }
 
 void ResetSceneStates() {

@@ -13,14 +13,6 @@
 #include "scene/WindowSettings.h"
 #include "sound/SoundManager.h"
 
-namespace {
-
-constexpr int kPartClose = 0;
-constexpr int kPartEnable = 3;
-constexpr int kPartDisable = 4;
-
-}  // namespace
-
 const Task::Handlers& ScriptTask::ClassHandlers() {
     static const Handlers table =
         Handlers(BaseHandlers())
@@ -199,19 +191,19 @@ int ScriptTask::OnResumeLoaded(const void*, std::uint16_t) {
 }
 
 int ScriptTask::OnRestart(const void*, std::uint16_t) {
-    BroadcastPartCommand(-1, kPartClose, 0, 0, 0, 0);
+    BroadcastPartCommand(-1, kPartCommandClose, 0, 0, 0, 0);
     vcp_.JumpMain(0);
     RunScript();
     return 0;
 }
 
 void ScriptTask::CmdRun() {
-    BroadcastPartCommand(-1, kPartDisable, 0, 0, 0, 0);
+    BroadcastPartCommand(-1, kPartCommandDisable, 0, 0, 0, 0);
     state_ = 2;
 }
 
 void ScriptTask::CmdWaitClick() {
-    BroadcastPartCommand(-1, kPartEnable, 0, 0, 0, 0);
+    BroadcastPartCommand(-1, kPartCommandEnable, 0, 0, 0, 0);
     state_ = 3;
 }
 

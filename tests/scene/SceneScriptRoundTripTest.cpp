@@ -39,12 +39,7 @@ protected:
         SceneFixture::SetUp();
         ResetSceneStates();
         InstallSceneServices(&music_);
-        SetNovelVariableCount(64);
-        for (int set = 0; set < 2; ++set) {
-            InstallSavedSet(set, &NovelFileMgrInfoOfSet(set), nullptr);
-        }
-        InstallSceneStates();
-        SetSummaryVariableLookup(&VarPtr);
+        InstallSavedSets(64);
         LoadConfig();
     }
     void TearDown() override {

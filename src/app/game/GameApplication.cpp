@@ -23,12 +23,9 @@
 #include "platform/WindowHandle.h"
 #include "save/ConfigFile.h"
 #include "save/MemorySlotTable.h"
-#include "save/SaveSlot.h"
-#include "save/SummaryFields.h"
 #include "scene/AVGVCPManager.h"
 #include "scene/NovelFileMgrInfo.h"
 #include "scene/ScriptTables.h"
-#include "scene/ScriptVariables.h"
 #include "scene/SystemTask.h"
 #include "scene/TaskList.h"
 #include "scene/WindowSettings.h"
@@ -132,17 +129,12 @@ void GameApplication::Init() {
         sound->CreateChannels();
     }
 
-    // 18. 512 game variables. Each set's message-script state owns its set's variables; the
-    //     save summaries read variables by kind and number.
-    SetNovelVariableCount(512);
-    for (int set = 0; set < 2; ++set) {
-        InstallSavedSet(set, &NovelFileMgrInfoOfSet(set), nullptr);
-    }
-    SetSummaryVariableLookup(&VarPtr);
+    // 18. 512 game variables. Each set's message-script state owns its set's variables, both
+    //     halves of each set are installed, and the save summaries read variables by number.
+    InstallSavedSets(512);
 
     // 19. The settings; a missing or unreadable "cfg.cfg" leaves the defaults. Binding the sets
     //     registers their installed blocks.
-    InstallSceneStates();
     LoadConfig();
 
     // 20. Ten in-memory save slots.
