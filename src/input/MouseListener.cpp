@@ -42,6 +42,8 @@ struct MouseListenerList {
     ListenerNodes nodes;
     ListenerIdPool ids;
     std::uint64_t nextMark = 0;
+    // The marks of one mouse offer, kept so that the per-frame walk allocates nothing.
+    std::vector<std::uint64_t> walk;
 };
 
 MouseListenerList& Registry() {
@@ -129,8 +131,8 @@ MouseListener* StillRegistered(std::uint64_t mark) {
 int DispatchMouse(int x, int y) {
     // Listeners may register and unregister listeners, themselves included, while they are
     // called: the walk goes over the list as it stood, skipping those gone meanwhile.
-    std::vector<std::uint64_t> marks;
-    marks.reserve(Registry().nodes.size());
+    std::vector<std::uint64_t>& marks = Registry().walk;
+    marks.clear();
     for (const ListenerNode& node : Registry().nodes) {
         marks.push_back(node.mark);
     }
