@@ -16,22 +16,25 @@ inline platform::LResult GameWindowProcedure(platform::WindowHandle window, std:
     return platform::Current().window->DefWindowProc(window, message, wParam, lParam);
 }
 
-inline void StartDeviceOnce() {
+// The game window, for the targets that attach input to it.
+inline platform::WindowHandle StartDeviceOnce() {
     static platform::headless::HeadlessWindow windows(&Folder().Clock());
     static platform::HeadlessGraphics graphics;
+    static platform::WindowHandle window = platform::kNoWindow;
     static const bool started = [] {
         platform::Platform bundle = platform::Current();
         bundle.graphics = &graphics;
         bundle.window = &windows;
         platform::Install(bundle);
         windows.RegisterClass(0, "GameWindow", GameWindowProcedure);
-        const platform::WindowHandle window = windows.CreateWindow(
-            0, "GameWindow", "game", platform::kWsOverlapped, 0, 0, 646, 505, platform::kNoWindow);
+        window = windows.CreateWindow(0, "GameWindow", "game", platform::kWsOverlapped, 0, 0, 646,
+                                      505, platform::kNoWindow);
         windows.ShowWindow(window, platform::kSwShow);
         return StartDevice(window, Windowed, 640, 480, platform::D3DFMT_R5G6B5,
                            platform::D3DFMT_D16) == 0;
     }();
     FUZZ_CHECK(started);
+    return window;
 }
 
 }  // namespace fuzz

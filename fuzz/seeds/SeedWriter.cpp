@@ -1,7 +1,7 @@
 // Writes the seed corpus of every fuzz target, each into <output>/<target>/, with the
 // project's own writers: the packer, the two assemblers, the block-file writer, the demo's
 // cut-file writer, the test image, RIFF and Ogg writers.
-//   fuzz_seeds <output folder> <folder of vertex-shader sources>
+//   fuzz_seeds <output folder> <the demo's source folder>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "Assembler.h"
+#include "MessageScriptInput.h"
 #include "SavedStateFiles.h"
 #include "ShaderAssembler.h"
 #include "app/ByteReader.h"
 #include "app/ByteWriter.h"
 #include "archive/LzssCodec.h"
 #include "demoassets/AssetFiles.h"
+#include "gfx/AlphaFiles.h"
 #include "model3d/AnimationFileWriter.h"
 #include "packer/ArchiveBuilder.h"
 #include "platform_graphics/writers/ImageWriters.h"
@@ -36,6 +38,11 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes BytesOf(std::string_view text) {
     return Bytes(text.begin(), text.end());
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 class Corpus {
@@ -169,10 +176,7 @@ void VertexShaderSeeds(Corpus& corpus, const fs::path& shaderSources) {
     corpus.Add("vertex_shader", "smallest", smallest.Bytes());
     std::error_code failure;
     for (const auto& entry : fs::directory_iterator(shaderSources, failure)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string source((std::istreambuf_iterator<char>(in)),
-                                 std::istreambuf_iterator<char>());
-        const vsasm::ShaderAssembly shader = vsasm::AssembleShader(source);
+        const vsasm::ShaderAssembly shader = vsasm::AssembleShader(ReadText(entry.path()));
         if (shader.Ok()) {
             corpus.Add("vertex_shader", entry.path().stem().string(), shader.Bytes());
         }
@@ -211,6 +215,106 @@ void EnginePathSeeds(Corpus& corpus) {
     }
     // A Shift-JIS name whose trail byte is a backslash.
     corpus.Add("engine_path", "sjis", Bytes{'C', ':', '\\', 'G', 'A', 'M', 'E', '\\', 0x95, 0x5C});
+}
+
+// A plane larger than the textures, a smaller one, an empty one and one short of its data.
+void AlphaFileSeeds(Corpus& corpus) {
+    using gfx_test::AlphaFile;
+    corpus.Add("alpha_file", "large", AlphaFile(70, 40, 70 * 40));
+    corpus.Add("alpha_file", "small", AlphaFile(3, 2, 6));
+    corpus.Add("alpha_file", "empty", AlphaFile(0, 0, 0));
+    corpus.Add("alpha_file", "short", AlphaFile(4, 4, 15));
+}
+
+// Message scripts with the player's actions: pages read with Return, voiced pages skipped with
+// Control, a text choice taken with the mouse, and the demo's story played with clicks, the
+// wheel and a right click.
+void MessageScriptSeeds(Corpus& corpus, const fs::path& demo, bool& ok) {
+    using fuzz::ActionByte;
+    using fuzz::PlayerAction;
+    const Bytes readOn = {ActionByte(PlayerAction::KeyDown, 5), ActionByte(PlayerAction::KeyUp, 5),
+                          0, 0};
+    Bytes returns;
+    for (int i = 0; i < 6; ++i) {
+        returns.insert(returns.end(), readOn.begin(), readOn.end());
+    }
+    const Bytes skip = {ActionByte(PlayerAction::KeyDown, 2), 0, 0, 0, 0, 0,
+                        ActionByte(PlayerAction::KeyUp, 2)};
+    const Bytes choose = {ActionByte(PlayerAction::Cursor, 1), ActionByte(PlayerAction::ButtonDown),
+                          ActionByte(PlayerAction::ButtonUp)};
+    Bytes story;
+    for (int i = 0; i < 40; ++i) {
+        story.push_back(i % 4 == 0   ? ActionByte(PlayerAction::ButtonDown)
+                        : i % 4 == 1 ? ActionByte(PlayerAction::ButtonUp)
+                                     : 0);
+    }
+    story.push_back(ActionByte(PlayerAction::Wheel, 0));
+    story.push_back(ActionByte(PlayerAction::Wheel, 8));
+    story.push_back(ActionByte(PlayerAction::ButtonDown, 1));
+    story.push_back(ActionByte(PlayerAction::ButtonUp, 1));
+    story.push_back(ActionByte(PlayerAction::FocusLost));
+    story.push_back(ActionByte(PlayerAction::FocusGained));
+
+    const std::string pages = R"(
+        allowedactions 3
+        passage 2
+        page "一行目の文章です。", ""
+        result 7
+        .word 0
+        page "二", "名"
+        result 7
+        .word 0
+        result 2
+        .word 0
+)";
+    const std::string voiced = R"(
+        voicefolder "v"
+        allowedactions 3
+        allowaction 1
+        allowaction 3
+        allowaction 4
+        passage 5
+        setread 5
+        voicepage "一", "甲", 1
+        result 7
+        .word 0
+        voicepage "二", "乙", 2
+        result 7
+        .word 0
+        result 2
+        .word 0
+)";
+    const std::string choice = R"(
+        beginchoices
+        textchoice "左", left
+        textchoice "右", right
+        result 4
+        .word 0
+left:   setread 10
+        result 2
+        .word 0
+right:  setread 11
+        result 2
+        .word 0
+)";
+    const std::pair<const char*, std::pair<std::string, const Bytes*>> seeds[] = {
+        {"pages", {pages, &returns}},
+        {"voiced", {voiced, &skip}},
+        {"choice", {choice, &choose}},
+        {"story", {ReadText(demo / "story.msg.asm"), &story}},
+    };
+    vcpasm::AssemblyOptions options;
+    options.mnemonics = &vcpasm::MessageMnemonics();
+    for (const auto& [name, seed] : seeds) {
+        const vcpasm::Assembly assembly = vcpasm::Assemble(seed.first, options);
+        if (!assembly.Ok()) {
+            std::fprintf(stderr, "fuzz_seeds: %s: %s", name, assembly.ErrorText().c_str());
+            ok = false;
+            continue;
+        }
+        corpus.Add("message_script", name,
+                   fuzz::JoinMessageScriptInput(*seed.second, assembly.file));
+    }
 }
 
 // Two layers of a 5 x 3 grid, and a grid without layers.
@@ -294,7 +398,7 @@ void SavedStateSeeds(Corpus& corpus, bool& ok) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fputs("usage: fuzz_seeds <output folder> <folder of vertex-shader sources>\n", stderr);
+        std::fputs("usage: fuzz_seeds <output folder> <the demo's source folder>\n", stderr);
         return 2;
     }
     Corpus corpus{fs::path(argv[1])};
@@ -303,12 +407,16 @@ int main(int argc, char** argv) {
     ScriptSeeds(corpus);
     BlockFileSeeds(corpus);
     ImageSeeds(corpus);
-    VertexShaderSeeds(corpus, fs::path(argv[2]));
+    const fs::path demo(argv[2]);
+    VertexShaderSeeds(corpus, demo / "shaders");
     SoundSeeds(corpus);
     EnginePathSeeds(corpus);
     MapAttributeSeeds(corpus);
     AnimationSeeds(corpus);
-    bool ok = corpus.Ok();
+    AlphaFileSeeds(corpus);
+    bool ok = true;
+    MessageScriptSeeds(corpus, demo, ok);
+    ok = corpus.Ok() && ok;
     CutFileSeeds(fs::path(argv[1]), ok);
     SavedStateSeeds(corpus, ok);
     return ok ? 0 : 1;

@@ -14,6 +14,7 @@
 #include "draw2d/ModalLayer.h"
 #include "draw2d/RenderList.h"
 #include "gfx/Device.h"
+#include "gfx/RenderListReset.h"
 #include "gfx/Texture.h"
 #include "model3d/Camera.h"
 #include "model3d/Object3D.h"
@@ -28,22 +29,6 @@ namespace gfx_test {
 inline platform::LResult GameWindowProcedure(platform::WindowHandle window, std::uint32_t message,
                                              platform::WParam wParam, platform::LParam lParam) {
     return platform::Current().window->DefWindowProc(window, message, wParam, lParam);
-}
-
-// Everything the render list keeps between frames, back to its start.
-inline void ResetRenderList() {
-    RenderList& list = GetRenderList();
-    for (int slot = 0; slot < RenderList::kSlotCount; ++slot) {
-        list.ClearCuts(slot);
-    }
-    for (int surface = 0; surface < RenderList::kSurfaceCount; ++surface) {
-        list.ClearSurface(surface);
-    }
-    list.Update();
-    ModelSlot& model = list.GetModelSlot();
-    model.objectHandle = -1;
-    model.sphere = BoundingSphere();
-    model.animation.Release();
 }
 
 class EngineDevice {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ByteWriter.h"
+#include "gfx/AlphaFiles.h"
 #include "gfx/EngineDevice.h"
 #include "gfx/Textures.h"
 #include "platform_graphics/writers/ImageWriters.h"
@@ -251,17 +251,7 @@ TEST_F(Textures, ColourKeyOnFormatsWithoutAlphaDoesNothing) {
     EXPECT_EQ(Pixel(texture, 0, 0), (Bytes{255, 0, 255, 0}));
 }
 
-Bytes AlphaFile(std::uint32_t width, std::uint32_t height, std::size_t dataBytes,
-                const char* signature = "QUILMAR_ALPHA_LF") {
-    ByteWriter out;
-    out.Append(std::string_view(signature, 16));
-    out.U32(width);
-    out.U32(height);
-    for (std::size_t i = 0; i < dataBytes; ++i) {
-        out.U8(static_cast<std::uint8_t>(0x10 + i));
-    }
-    return out.Bytes();
-}
+using gfx_test::AlphaFile;
 
 Bytes Truncated(Bytes bytes, std::size_t size) {
     bytes.resize(size);

@@ -9,9 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "Assembler.h"
-#include "GameCommands.h"
-#include "draw2d/ModalLayer.h"
 #include "draw2d/RenderList.h"
 #include "gfx/EngineDevice.h"
 #include "input/DirectInputModule.h"
@@ -19,46 +16,9 @@
 #include "input/Mouse.h"
 #include "input/MouseListener.h"
 #include "platform/input/headless/HeadlessInputSource.h"
-#include "save/ConfigFile.h"
-#include "save/MemorySlotTable.h"
-#include "save/SaveSlot.h"
-#include "save/SummaryFields.h"
-#include "scene/MessageWindowHooks.h"
-#include "scene/NovelFileMgrInfo.h"
-#include "scene/ScriptTables.h"
-#include "scene/ScriptVariables.h"
-#include "scene/TaskList.h"
-#include "vcp/VCPGlobals.h"
+#include "scene/SceneReset.h"
 
 namespace scene_test {
-
-inline vcpasm::Assembly AssembleScene(std::string_view source) {
-    vcpasm::AssemblyOptions options;
-    options.mnemonics = &vcpasm::SceneMnemonics();
-    return vcpasm::Assemble(source, options);
-}
-
-inline vcpasm::Assembly AssembleMessage(std::string_view source) {
-    vcpasm::AssemblyOptions options;
-    options.mnemonics = &vcpasm::MessageMnemonics();
-    return vcpasm::Assemble(source, options);
-}
-
-inline void ResetSceneState() {
-    DeleteAllTasks();
-    ResetLayerStack();
-    ReleaseNovelFileMgrInfos();
-    ResetSaveSlots();
-    ReleaseConfig();
-    ClearScriptTables();
-    FreeSystemVars();
-    SetNovelVariableCount(0);
-    SetNovelRecordsClearer(nullptr);
-    SetMessageWindowHooks({});
-    SetSummaryVariableLookup(nullptr);
-    MemorySlotTable::Instance().Clear();
-    VCPResetGlobals();
-}
 
 class SceneFixture : public ::testing::Test {
 protected:
