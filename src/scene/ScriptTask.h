@@ -50,7 +50,11 @@ class ScriptTask : public Task, public ModalLayer, public ScreenPart {
 public:
     // A step runs at most this many instructions and commands; a script looping without a 0
     // word then yields as if one was read.
+#ifdef ENGINE_FUZZING_BUILD
+    static constexpr std::uint32_t kWordBudget = 1u << 12;
+#else
     static constexpr std::uint32_t kWordBudget = 1u << 20;
+#endif
     static constexpr int kOverlayFirstSlot = 13;
     // Overlay image n (0 to 2) is texture slot kOverlayFirstSlot + n.
     static constexpr int kOverlayImageCount = 3;
