@@ -482,8 +482,11 @@ void MessageWindow::StateCallScript() {
 
 namespace {
 
+// A closed window waiting for its deletion no longer counts: the scene may open the next one
+// at once, and a message would not reach the closed one anyway.
 Task* CurrentWindow() {
-    return MessageWindow::Current();
+    MessageWindow* window = MessageWindow::Current();
+    return window != nullptr && window->IsAlive() ? window : nullptr;
 }
 
 Task* CreateWindow(Task* owner) {
