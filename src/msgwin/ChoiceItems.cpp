@@ -212,7 +212,7 @@ int ImageChoiceItem::StepAnimation() {
                 result = static_cast<int>(Word());
                 break;
             case 6:
-                loopCount_ = static_cast<int>(Word()) - 1;
+                loopCount_ = static_cast<int>(Word() - 1u);
                 loopStart_ = pc_;
                 break;
             case 7:

@@ -390,11 +390,19 @@ void MessageWindow::StateWaitInput() {
     waiting_ = 1;
 }
 
+bool MessageWindow::CountDownFrames() {
+    if (work_[0] <= 1) {
+        work_[0] = 0;
+        return true;
+    }
+    work_[0] -= 1;
+    return false;
+}
+
 void MessageWindow::StateWaitFrames() {
     SelectCursor(0);
     // A count set to 0 or below ends the wait at once rather than never.
-    work_[0] -= 1;
-    if (work_[0] <= 0) {
+    if (CountDownFrames()) {
         command_ = kStepRun;
     }
 }

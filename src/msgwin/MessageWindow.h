@@ -134,6 +134,9 @@ protected:
 private:
     // The mode and state a command enters, and the wait variable it writes.
     void Enter(int mode, std::uint8_t state, int waiting);
+    // The frame counter goes down by one; true once it is down to 0, at once for a counter at 0
+    // or below (the lowest one must not wrap around to the highest).
+    bool CountDownFrames();
     void BeginCallScript();
     void DecideChoice();
     void TakeHovered();

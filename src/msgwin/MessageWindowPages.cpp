@@ -231,9 +231,8 @@ void MessageWindow::StateTyping() {
         typingFinish_ = 0;
         return;
     }
-    // A delay of 0 frames types a character every frame rather than never.
-    work_[0] -= 1;
-    if (work_[0] > 0) {
+    // A delay of 0 frames or below types a character every frame rather than never.
+    if (!CountDownFrames()) {
         return;
     }
     // Nothing past the end is appended; a lead byte that ends the page stands alone.
@@ -332,11 +331,11 @@ void MessageWindow::CmdAutoWaitFrames() {
 
 void MessageWindow::StateAutoWaitFrames() {
     SelectCursor(0);
-    work_[0] -= 1;
+    const bool elapsed = CountDownFrames();
     if (advanceRequest_ == 1) {
         command_ = kStepRun;
         advanceRequest_ = 0;
-    } else if (work_[0] <= 0) {
+    } else if (elapsed) {
         command_ = kStepRun;
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -141,6 +142,18 @@ TEST_F(MessageWindowPlayTest, AutoWithoutAVoiceWaitsTheSystemVariablesFramesAndA
     EXPECT_EQ(Window()->RequestedPlayMode(), 0);
     Frames(kAutoFrames + 2);
     EXPECT_EQ(Window()->Mode(), kModePageWait);
+}
+
+// Auto frames of 0 or below go on at once; the lowest count does not wrap to the highest.
+TEST_F(MessageWindowPlayTest, AutoWithNoFramesToWaitGoesOnAtOnce) {
+    *VarPtr(kVariableSystem, 51) = INT_MIN;
+    Open(kPlainPages);
+    Frame();
+    SendControl(0, 2);
+    Frames(2);
+    EXPECT_EQ(Window()->GetState(), kStepAutoFrames);
+    Frames(2);
+    EXPECT_EQ(CurrentAVGVCPManager().BacklogCount(), 2);
 }
 
 TEST_F(MessageWindowPlayTest, TheBacklogPagesBackInOlderColoursAndForwardToTheCurrentPage) {

@@ -48,19 +48,26 @@ TEST_F(MessageWindowTest, SpeedZeroShowsThePageWholeWithoutTyping) {
     EXPECT_EQ(Window()->Mode(), kModePageWait);
 }
 
-// A speed whose delay is 0 frames types a character every frame rather than never.
+// A speed whose delay is 0 frames or below types a character every frame rather than never.
 TEST_F(MessageWindowTest, ADelayOfNoFramesTypesACharacterEveryFrame) {
-    AddMessageSpeed(0);
-    AddMessageSpeed(0);
-    SetSetting("MsgSpeed", 1);
-    Open(kPage);
-    const std::string expected[] = {"あ"_sjis, "あい"_sjis, "あいう"_sjis, "あいう\n"_sjis};
-    for (const std::string& shown : expected) {
+    for (const int delay : {0, -3, INT_MIN}) {
+        SCOPED_TRACE(delay);
+        ResetWindowSettings();
+        AddMessageSpeed(delay);
+        AddMessageSpeed(delay);
+        SetSetting("MsgSpeed", 1);
+        Open(kPage);
+        const std::string expected[] = {"あ"_sjis, "あい"_sjis, "あいう"_sjis, "あいう\n"_sjis};
+        for (const std::string& shown : expected) {
+            Frame();
+            EXPECT_EQ(Window()->ShownText(), shown);
+        }
         Frame();
-        EXPECT_EQ(Window()->ShownText(), shown);
+        EXPECT_EQ(Window()->Mode(), kModePageWait);
+        DeleteAllTasks();
+        ReleaseNovelFileMgrInfos();
+        BindSavedSets();
     }
-    Frame();
-    EXPECT_EQ(Window()->Mode(), kModePageWait);
 }
 
 TEST(MessageSpeedTable, AnIndexOutsideTheTableGivesNoDelay) {

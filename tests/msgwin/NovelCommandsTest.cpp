@@ -184,9 +184,9 @@ TEST_F(NovelCommandsTest, APageWithoutAVoiceStopsTheLastOneAndTheWaitFramesCount
     EXPECT_EQ(Window()->VoicePlaying(), 0);
 }
 
-// A count of 0 or below must not wait for ever.
+// A count of 0 or below must not wait for ever; the lowest one does not wrap to the highest.
 TEST_F(NovelCommandsTest, AWaitOfNoFramesEndsAtOnce) {
-    for (const int frames : {0, -5}) {
+    for (const int frames : {0, -5, INT_MIN}) {
         SCOPED_TRACE(frames);
         Open("waitframes " + std::to_string(frames) +
              "\n result 3\n .word 0\n setread 4\n result 2\n .word 0\n");
