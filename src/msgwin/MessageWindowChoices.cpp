@@ -22,6 +22,15 @@ int Sv(int i) {
     return GetSystemVar(i);
 }
 
+// Layout arithmetic on the scene script's values wraps around as 32-bit numbers.
+int Add(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+int Times(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
+
 template <class Item>
 Item* AttachItem(Task* window) {
     auto* item = new (std::nothrow) Item(window);
@@ -45,8 +54,7 @@ void MessageWindow::CmdShowChoices() {
     hitRects_.Clear();
     AVGVCPManager& scene = CurrentAVGVCPManager();
     NovelFileMgrInfo& files = CurrentNovelFileMgrInfo();
-    // Eight choice planes make a menu of eight at the most.
-    const int n = scene.ChoiceCount() < kChoicePlaneCount ? scene.ChoiceCount() : kChoicePlaneCount;
+    const int n = scene.ChoiceCount();
     if (singleChoice_ == 1 && n < 2) {
         const int label = n == 0 ? scene.GetChoiceDefaultLabel() : scene.GetChoiceLabel(0);
         if (label != -1) {
@@ -64,7 +72,7 @@ void MessageWindow::CmdShowChoices() {
         x = Sv(44);
     }
     // The largest y steps by the x step, as the menus were laid out with it.
-    const int yMax = Sv(45) + Sv(39) * (n - 1);
+    const int yMax = Add(Sv(45), Times(Sv(39), n - 1));
     if (y > yMax) {
         y = yMax;
     } else if (y < Sv(46)) {
@@ -76,9 +84,15 @@ void MessageWindow::CmdShowChoices() {
     for (int i = 0; i < n; ++i) {
         const std::int32_t* d = scene.GetChoiceData(i);
         if (scene.GetChoiceType(i) == 0) {
+            // Eight planes hold eight texts: a text record past them has no item, and its
+            // rectangle, which never hits, keeps the later records at their indexes.
+            if (i >= kChoicePlaneCount) {
+                hitRects_.Add(0, 0, 0, 0);
+                continue;
+            }
             auto* item = AttachItem<TextChoiceItem>(this);
-            const int ix = x + i * Sv(39);
-            const int iy = y + i * Sv(40);
+            const int ix = Add(x, Times(i, Sv(39)));
+            const int iy = Add(y, Times(i, Sv(40)));
             if (item != nullptr) {
                 item->SetContent(i, choicePlanes_[i]);
                 item->SetPos(ix, iy);
@@ -88,14 +102,14 @@ void MessageWindow::CmdShowChoices() {
                 top != nullptr ? top->GetString(static_cast<std::uint32_t>(d[0])) : std::string();
             GetRenderList().SetTextPlaneText(0, choicePlanes_[i], text.c_str(), Sv(13), Sv(14),
                                              Sv(15), 0, 0, 0);
-            hitRects_.Add(ix - Sv(41) / 2, iy - Sv(42) / 2, Sv(41), Sv(42));
+            hitRects_.Add(Add(ix, -(Sv(41) / 2)), Add(iy, -(Sv(42) / 2)), Sv(41), Sv(42));
         } else {
             int p = 0;
             int q = 0;
             scene.GetChoiceAnims(i, &p, &q);
             auto* item = AttachItem<ImageChoiceItem>(this);
             if (item != nullptr) {
-                item->SetContent(i, choicePlanes_[i]);
+                item->SetContent(i, i < kChoicePlaneCount ? choicePlanes_[i] : -1);
                 item->SetPos(d[0], d[1]);
                 item->SetAnimations(d[4], d[5], d[6], d[7]);
                 if (const NovelFile* top = files.Top()) {

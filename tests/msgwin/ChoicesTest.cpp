@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,17 @@ TEST_F(ChoicesTest, AMenuHoldsEightChoicesAtTheMost) {
     EXPECT_EQ(Items<TextChoiceItem>().size(), 8u);
 }
 
+// Steps from the scene script as large as they come wrap around instead of overflowing.
+TEST_F(ChoicesTest, AMenuLaidOutWithTheLargestStepsStillTakesItsFirstItem) {
+    *VarPtr(kVariableSystem, 39) = INT_MAX;
+    *VarPtr(kVariableSystem, 45) = INT_MAX;
+    Open(TextChoices(3));
+    Frame();
+    ASSERT_EQ(Items<TextChoiceItem>().size(), 3u);
+    ClickAt(120, 110);
+    EXPECT_EQ(IsRead(10), 1);
+}
+
 TEST_F(ChoicesTest, ASingleChoiceWithoutRecordsTakesTheDefaultAtOnce) {
     Open(
         "beginchoices\n singlechoice\n choicedefault other\n result 4\n .word 0\n"
@@ -96,6 +108,43 @@ TEST_F(ChoicesTest, APointChoiceOutsideTheMapTakesTheMissLabel) {
     ClickAt(50, 50);
     EXPECT_EQ(IsRead(1), 0);
     EXPECT_EQ(IsRead(2), 1);
+}
+
+// Only text choices need one of the eight planes: a menu of ten pictures offers all ten.
+TEST_F(ChoicesTest, AMenuOfMoreThanEightImageChoicesOffersThemAll) {
+    std::string source = "beginchoices\n";
+    for (int i = 0; i < 10; ++i) {
+        const std::string x = std::to_string(10 + 60 * i);
+        source += "imagechoice take" + std::to_string(i) + ", " + x +
+                  ", 100, 50, 50, 0, 0, idle, idle, idle, idle\n";
+    }
+    source += "result 4\n.word 0\nidle: .word 0\n";
+    for (int i = 0; i < 10; ++i) {
+        source += "take" + std::to_string(i) + ": setread " + std::to_string(10 + i) +
+                  "\nresult 2\n.word 0\n";
+    }
+    Open(source);
+    Frame();
+    EXPECT_EQ(Items<ImageChoiceItem>().size(), 10u);
+    ClickAt(10 + 60 * 9 + 25, 125);
+    EXPECT_EQ(IsRead(19), 1);
+}
+
+// A loop of the lowest count wraps around to the highest rather than overflowing.
+TEST_F(ChoicesTest, AnImageChoiceLoopOfTheLowestCountRunsOn) {
+    Open(R"(
+        beginchoices
+        imagechoice done, 100, 100, 50, 50, 0, 0, idle, idle, idle, idle
+        result 4
+        .word 0
+done:   result 2
+        .word 0
+idle:   .word 6, 0x80000000, 1, 10, 3, 1, 0, 7, 0
+)");
+    Frames(3);
+    std::vector<ImageChoiceItem*> items = Items<ImageChoiceItem>();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->Cut(), 10);
 }
 
 // The chosen item plays on after the file it came from has been replaced.
