@@ -7,6 +7,7 @@
 #include "input/Mouse.h"
 #include "msgwin/ChoiceItems.h"
 #include "msgwin/MessageWindow.h"
+#include "parts/PartGeometry.h"
 #include "scene/AVGVCPManager.h"
 #include "scene/CursorTask.h"
 #include "scene/NovelFileMgrInfo.h"
@@ -20,15 +21,6 @@ constexpr int kPointChoiceButtons = ~0x3F;
 
 int Sv(int i) {
     return GetSystemVar(i);
-}
-
-// Layout arithmetic on the scene script's values wraps around as 32-bit numbers.
-int Add(int a, int b) {
-    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
-int Times(int a, int b) {
-    return static_cast<int>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 
 template <class Item>
@@ -72,7 +64,7 @@ void MessageWindow::CmdShowChoices() {
         x = Sv(44);
     }
     // The largest y steps by the x step, as the menus were laid out with it.
-    const int yMax = Add(Sv(45), Times(Sv(39), n - 1));
+    const int yMax = WrapAdd(Sv(45), WrapMul(Sv(39), n - 1));
     if (y > yMax) {
         y = yMax;
     } else if (y < Sv(46)) {
@@ -91,8 +83,8 @@ void MessageWindow::CmdShowChoices() {
                 continue;
             }
             auto* item = AttachItem<TextChoiceItem>(this);
-            const int ix = Add(x, Times(i, Sv(39)));
-            const int iy = Add(y, Times(i, Sv(40)));
+            const int ix = WrapAdd(x, WrapMul(i, Sv(39)));
+            const int iy = WrapAdd(y, WrapMul(i, Sv(40)));
             if (item != nullptr) {
                 item->SetContent(i, choicePlanes_[i]);
                 item->SetPos(ix, iy);
@@ -102,7 +94,7 @@ void MessageWindow::CmdShowChoices() {
                 top != nullptr ? top->GetString(static_cast<std::uint32_t>(d[0])) : std::string();
             GetRenderList().SetTextPlaneText(0, choicePlanes_[i], text.c_str(), Sv(13), Sv(14),
                                              Sv(15), 0, 0, 0);
-            hitRects_.Add(Add(ix, -(Sv(41) / 2)), Add(iy, -(Sv(42) / 2)), Sv(41), Sv(42));
+            hitRects_.Add(WrapAdd(ix, -(Sv(41) / 2)), WrapAdd(iy, -(Sv(42) / 2)), Sv(41), Sv(42));
         } else {
             int p = 0;
             int q = 0;

@@ -11,6 +11,7 @@
 #include "msgwin/MessageButton.h"
 #include "msgwin/MessageWindow.h"
 #include "msgwin/TextBreaker.h"
+#include "parts/PartGeometry.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "save/ConfigFile.h"
@@ -83,8 +84,9 @@ void MessageWindow::CreatePlanes() {
     textPlane_ = list.AddTextPlane(0, sv(16), sv(17), sv(18), sv(19), sv(30), face);
     namePlane_ = list.AddTextPlane(0, sv(20), sv(21), sv(22), sv(23), sv(31), face);
     for (int i = 0; i < kChoicePlaneCount; ++i) {
-        choicePlanes_[i] = list.AddTextPlane(
-            0, sv(24) + (i % 2) * sv(26), sv(25) + (i / 2) * sv(27), sv(26), sv(27), sv(32), face);
+        choicePlanes_[i] = list.AddTextPlane(0, WrapAdd(sv(24), WrapMul(i % 2, sv(26))),
+                                             WrapAdd(sv(25), WrapMul(i / 2, sv(27))), sv(26),
+                                             sv(27), sv(32), face);
     }
     requestedPlayMode_ = 0;
     const std::vector<WindowButtonDef>& buttons = WindowButtonDefs();

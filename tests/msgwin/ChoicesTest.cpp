@@ -78,10 +78,13 @@ TEST_F(ChoicesTest, AMenuHoldsEightChoicesAtTheMost) {
     EXPECT_EQ(Items<TextChoiceItem>().size(), 8u);
 }
 
-// Steps from the scene script as large as they come wrap around instead of overflowing.
+// Steps and sizes from the scene script as large as they come wrap around instead of
+// overflowing.
 TEST_F(ChoicesTest, AMenuLaidOutWithTheLargestStepsStillTakesItsFirstItem) {
     *VarPtr(kVariableSystem, 39) = INT_MAX;
     *VarPtr(kVariableSystem, 45) = INT_MAX;
+    *VarPtr(kVariableSystem, 24) = 1;
+    *VarPtr(kVariableSystem, 26) = INT_MAX;
     Open(TextChoices(3));
     Frame();
     ASSERT_EQ(Items<TextChoiceItem>().size(), 3u);
