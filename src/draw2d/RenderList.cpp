@@ -57,6 +57,10 @@ int RenderList::MakeSlotTexture(int slot, Make make) {
         handle = make(TextureTypeA1R5G5B5);
     }
     textureHandles_[slot] = handle;
+    if (IsSurface(slot)) {
+        // The canvas's old handle is free for the next texture made: the surface follows its slot.
+        surfaces_[slot].BindSlot(handle);
+    }
     if (handle == -1) {
         // The deleted handle would be handed to the next texture made: forget it with its sizes.
         TextureSlot& record = slots_[slot];

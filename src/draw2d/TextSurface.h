@@ -1,6 +1,7 @@
 // A texture slot of the render list used as a canvas for text, divided into text planes; the
-// render list binds its two surfaces to slots 0 and 1 at start-up, and plane i of a surface is
-// cut i of its slot. Plane numbers reach it from scripts: one that names no plane does nothing.
+// render list binds its two surfaces to the textures of slots 0 and 1, again whenever a slot's
+// texture is made anew, and plane i of a surface is cut i of its slot. Plane numbers reach it from
+// scripts: one that names no plane does nothing.
 #pragma once
 
 #include <vector>

@@ -171,4 +171,24 @@ TEST_F(TextPlanes, PlanesThatDoNotExistOrHoldNothingDrawNothing) {
     EXPECT_EQ(Pixel(0, 0), kPrefill) << "a plane with nothing left draws over no neighbour";
 }
 
+TEST_F(TextPlanes, ACanvasReplacedInItsSlotIsTheOneTheSurfaceDrawsOn) {
+    // A failed load into the canvas's slot frees its handle, which the next texture takes.
+    EXPECT_EQ(list().LoadSlotTexture(0, "missing.png"), 0);
+    LoadImage(5, 64, 64, 0xFF102030);
+    Texture& other = *GetTexture(list().GetSlotTextureHandle(5));
+    const int plane = list().AddTextPlane(0, 0, 0, 60, 30, kHeight, "face");
+    list().SetTextPlaneText(0, plane, "B", 255, 255, 255, 0, 0, 0);
+    list().RedrawSurface(0);
+    EXPECT_EQ(gfx_test::ArgbPixel(other, 0, 0), kPrefill) << "another slot's image is untouched";
+    EXPECT_EQ(gfx_test::ArgbPixel(other, 20, 25), kPrefill);
+    EXPECT_EQ(glyphs().GlyphsDrawn(), 0);
+
+    // A canvas made again in the slot takes the text.
+    ASSERT_EQ(list().CreateSlotTexture(0, 512, 512), 1);
+    EXPECT_EQ(list().Surface(0).TextureHandle(), list().GetSlotTextureHandle(0));
+    list().SetTextPlaneText(0, plane, "B", 255, 255, 255, 0, 0, 0);
+    EXPECT_EQ(MarkAt(0), 0);
+    EXPECT_EQ(gfx_test::ArgbPixel(other, 0, 0), kPrefill);
+}
+
 }  // namespace
