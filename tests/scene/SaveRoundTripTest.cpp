@@ -145,6 +145,7 @@ TEST_F(SaveRoundTripTest, ALoadedGameSavesTheImageItWasLoadedFrom) {
     ASSERT_EQ(SaveGame(3), kBlockFileDone);
     EXPECT_EQ(file(3), file(1));
     EXPECT_EQ(VCPGetGlobalArea()[7], 77);
+    ResetSceneStates();
 }
 
 }  // namespace
