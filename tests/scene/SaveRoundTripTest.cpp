@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "save/SaveFileName.h"
+#include "scene/AVGVCPManager.h"
 #include "scene/SceneFixture.h"
 #include "scene/ScriptTask.h"
 #include "scene/SystemTask.h"
@@ -113,6 +115,37 @@ TEST_F(SaveRoundTripTest, SaveAndLoadCommandsJumpWhenTheyFail) {
         EXPECT_EQ(task.Machine().GetRegisterMain(9), 1u) << c.command << " " << c.number;
         DeleteAllTasks();
     }
+}
+
+// A loaded game saved again, from a file and from a memory slot, writes the image it was loaded
+// from: nothing of either half is lost or changed by the load and the swap.
+TEST_F(SaveRoundTripTest, ALoadedGameSavesTheImageItWasLoadedFrom) {
+    InstallSavedSets(512);
+    LoadConfig();
+    MemorySlotTable::Setup(10);
+    BuildFileStack();
+    *VarPtr(kVariableGame, 7) = 77;
+    CurrentAVGVCPManager().AddBacklogEntry(1, 2, 3);
+    CurrentAVGVCPManager().AddTextChoice(5, 6);
+    CurrentAVGVCPManager().RecordResource(MapAttributeFile, 0, "none.map");
+    AddSummaryField(kVariableGame, 7);
+    CurrentSaveSlot().SizeSummary();
+    auto file = [&](int number) { return engine_.Folder().ReadHostFile(SaveFileName(number)); };
+
+    ASSERT_EQ(SaveGame(1), kBlockFileDone);
+    ASSERT_EQ(LoadGame(1), kBlockFileDone);
+    SwapSlots();
+    ASSERT_EQ(SaveGame(2), kBlockFileDone);
+    EXPECT_EQ(file(2), file(1));
+
+    ASSERT_EQ(SaveGameMemory(0), kBlockFileDone);
+    ASSERT_EQ(LoadGameMemory(0), kBlockFileDone);
+    SwapSlots();
+    ASSERT_EQ(CurrentSlotIndex(), 0);
+    ASSERT_EQ(SaveGame(3), kBlockFileDone);
+    EXPECT_EQ(file(3), file(1));
+    EXPECT_EQ(VCPGetGlobalArea()[7], 77);
+    ResetSceneStates();
 }
 
 }  // namespace
