@@ -31,17 +31,20 @@ RenderList::RenderList() {
 
 int RenderList::Init(int priority) {
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        textureHandles_[slot] = -1;
+        ForgetSlotTexture(slot);
     }
     model_.objectHandle = -1;
     const int canvases = CreateSlotTexture(0, kCanvasSize, kCanvasSize) &
                          CreateSlotTexture(1, kCanvasSize, kCanvasSize);
-    for (int surface = 0; surface < kSurfaceCount; ++surface) {
-        surfaces_[surface].BindSlot(textureHandles_[surface]);
-    }
     SetPriority(priority);
     AddDrawable(this);
     return canvases;
+}
+
+void RenderList::ForgetSlotTexture(int slot) {
+    textureHandles_[slot] = -1;
+    TextureSlot& record = slots_[slot];
+    record.imageWidth = record.imageHeight = record.textureWidth = record.textureHeight = 0;
 }
 
 template <typename Make>
@@ -56,17 +59,15 @@ int RenderList::MakeSlotTexture(int slot, Make make) {
     if (handle == -1) {
         handle = make(TextureTypeA1R5G5B5);
     }
-    textureHandles_[slot] = handle;
     if (IsSurface(slot)) {
         // The canvas's old handle is free for the next texture made: the surface follows its slot.
         surfaces_[slot].BindSlot(handle);
     }
     if (handle == -1) {
-        // The deleted handle would be handed to the next texture made: forget it with its sizes.
-        TextureSlot& record = slots_[slot];
-        record.imageWidth = record.imageHeight = record.textureWidth = record.textureHeight = 0;
+        ForgetSlotTexture(slot);
         return 0;
     }
+    textureHandles_[slot] = handle;
     RefreshSlotSizes(slot);
     return 1;
 }

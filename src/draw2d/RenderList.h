@@ -131,6 +131,9 @@ private:
     // make(type) gives a texture handle or -1.
     template <typename Make>
     int MakeSlotTexture(int slot, Make make);
+    // The slot without a texture, and without the sizes of the one it had: that handle goes to
+    // the next texture made.
+    void ForgetSlotTexture(int slot);
     DrawItem& ItemOfEntry(const QueuedItem& entry);
     int TextureSlotOfEntry(const QueuedItem& entry) const;
     // Whether the kind's pool handed out the index this frame.

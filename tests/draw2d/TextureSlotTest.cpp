@@ -56,6 +56,24 @@ TEST_F(RenderListTest, SlotSizesAreTheImageAndTheSurface) {
     EXPECT_EQ(h, 256);
 }
 
+// The device of the last run released every texture: a slot keeps neither its handle nor the
+// sizes of the image it held.
+TEST_F(RenderListTest, InitForgetsTheSlotsOfTheLastRun) {
+    LoadImage(6, 16, 16);
+    ResetDeviceModule();
+    ClearDrawList();
+    engine_.StartOrFail();
+    ASSERT_EQ(list().Init(RenderList::kDrawPriority), 1);
+    EXPECT_EQ(list().GetSlotTextureHandle(6), -1);
+    int w = -1, h = -1;
+    list().GetSlotImageSize(6, &w, &h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    list().GetSlotTextureSize(6, &w, &h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+}
+
 TEST_F(RenderListTest, AFailedLoadForgetsTheOldTextureAndItsSizes) {
     LoadImage(5, 16, 16);
     const int old = list().GetSlotTextureHandle(5);
