@@ -215,5 +215,23 @@ TEST_F(WorldDrawingTest, TextureCoordinatesArePerspectiveCorrect) {
     texture->Release();
 }
 
+TEST_F(WorldDrawingTest, AZeroStrideStreamIsRefusedForEveryShader) {
+    // A declaration that loads nothing has a vertex size of 0, so a zero stride passes the
+    // size check; the draw must still be refused, not divide by the stride.
+    const std::uint32_t declaration[] = {0x20000000u, D3DVSD_END};
+    // mov oPos, c0
+    const std::uint32_t function[] = {0xFFFE0101u, 0x00000001u, 0xC00F0000u, 0xA0E40000u,
+                                      D3DVS_END};
+    std::uint32_t shader = 0;
+    ASSERT_EQ(device_->CreateVertexShader(declaration, function, &shader, 0), D3D_OK);
+    Bind(std::vector<ColouredVertex>(3), {0, 1, 2}, D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    device_->SetStreamSource(0, vertices_, 0);
+    ASSERT_EQ(device_->SetVertexShader(shader), D3D_OK);
+    EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 3, 0, 1), D3DERR_INVALIDCALL);
+    device_->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 3, 0, 1), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device_->DeleteVertexShader(shader), D3D_OK);
+}
+
 }  // namespace
 }  // namespace graphics_test

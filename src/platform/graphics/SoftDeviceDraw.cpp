@@ -208,7 +208,9 @@ HRESULT SoftDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::uint32_t mi
     if (FAILED(result)) {
         return result;
     }
-    if (stream_ == nullptr || indices_ == nullptr) {
+    // A zero stride passes the size check of a declaration that loads nothing, but the
+    // stream's vertices are counted by it.
+    if (stream_ == nullptr || indices_ == nullptr || streamStride_ == 0) {
         return D3DERR_INVALIDCALL;
     }
     const std::uint32_t indexBytes = indices_->Format() == D3DFMT_INDEX32 ? 4 : 2;
