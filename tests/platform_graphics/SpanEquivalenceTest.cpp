@@ -122,5 +122,34 @@ TEST(Rasterizer, RefusesVerticesBeyondTheCoordinateRange) {
     }
 }
 
+TEST(Rasterizer, RefusesVerticesWithNonFiniteTextureCoordinatesOrRhw) {
+    std::vector<std::uint32_t> colour(16 * 16, 0xFF000000u);
+    const RasterTarget target{colour.data(), nullptr, 16, 16};
+    const std::vector<std::uint32_t> texels(4, 0xFFFFFFFFu);
+    const RasterTexture texture{texels.data(), 2, 2};
+    PixelPipeline p;
+    p.colorOp = p.alphaOp = 2;  // SELECTARG1 TEXTURE
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const RasterVertex a{0, 0, 0, 1, 0xFFFFFFFFu, 0, 0};
+    const RasterVertex b{16, 0, 0, 1, 0xFFFFFFFFu, 1, 0};
+    const RasterVertex c{0, 16, 0, 1, 0xFFFFFFFFu, 0, 1};
+    const RasterVertex bad[] = {{16, 0, 0, 1, 0xFFFFFFFFu, nan, 0},
+                                {16, 0, 0, 1, 0xFFFFFFFFu, 0, inf},
+                                {16, 0, 0, nan, 0xFFFFFFFFu, 1, 0},
+                                {16, 0, 0, -inf, 0xFFFFFFFFu, 1, 0}};
+    for (const RasterVertex& vertex : bad) {
+        for (bool fast : {true, false}) {
+            p.allowFastSpans = fast;
+            DrawTriangle(target, p, texture, a, vertex, c);
+        }
+    }
+    for (std::uint32_t pixel : colour) {
+        ASSERT_EQ(pixel, 0xFF000000u);
+    }
+    DrawTriangle(target, p, texture, a, b, c);
+    EXPECT_EQ(colour[0], 0xFFFFFFFFu);  // the same triangle with finite values draws
+}
+
 }  // namespace
 }  // namespace platform

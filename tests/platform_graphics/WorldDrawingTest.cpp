@@ -3,6 +3,7 @@
 // coordinates.
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/graphics/D3DXMath.h"
@@ -180,6 +181,25 @@ TEST_F(WorldDrawingTest, ATriangleCrossingTheNearPlaneIsClippedThere) {
     EXPECT_EQ(Pixel(100, 302), kBlack);
     EXPECT_EQ(Pixel(320, 306), kBlack);
     EXPECT_EQ(Pixel(320, 479), kBlack);
+}
+
+TEST_F(WorldDrawingTest, ATriangleWithANonFiniteCornerDrawsNothing) {
+    const D3DXMATRIX projection = Perspective(1, 640.0f / 480, 5, 100);
+    device_->SetTransform(D3DTS_PROJECTION, &projection);
+    device_->SetRenderState(D3DRS_LIGHTING, 0);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    // Each triangle has two corners in view and a third that the clipping must not blend
+    // colours towards.
+    const std::vector<ColouredVertex> triangles = {
+        {-5, -1, 10, 0xFF00FF00u}, {5, -1, 10, 0xFF00FF00u}, {0, nan, 10, 0xFFFF0000u},
+        {-5, -1, 10, 0xFF00FF00u}, {5, -1, 10, 0xFF00FF00u}, {inf, 0, 10, 0xFFFF0000u},
+        {-5, -1, 10, 0xFF00FF00u}, {5, -1, 10, 0xFF00FF00u}, {0, -1, -inf, 0xFFFF0000u}};
+    Bind(triangles, {0, 1, 2, 3, 4, 5, 6, 7, 8}, D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    ASSERT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 9, 0, 3), D3D_OK);
+    for (std::uint32_t pixel : graphics_->BackBuffer()) {
+        ASSERT_EQ(pixel, kBlack);
+    }
 }
 
 struct TexturedVertex {

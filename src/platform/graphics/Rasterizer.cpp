@@ -448,7 +448,9 @@ void GeneralSpan(const Span& s, const Triangle& t, const PixelPipeline& p, const
 }
 
 bool Snap(const RasterVertex& vertex, Triangle& t, int i) {
-    if (!std::isfinite(vertex.x) || !std::isfinite(vertex.y) ||
+    // Texel coordinates become integers, so they must be finite as well as the position.
+    if (!std::isfinite(vertex.x) || !std::isfinite(vertex.y) || !std::isfinite(vertex.rhw) ||
+        !std::isfinite(vertex.u) || !std::isfinite(vertex.v) ||
         std::fabs(vertex.x) > kMaxCoordinate || std::fabs(vertex.y) > kMaxCoordinate) {
         return false;
     }

@@ -48,8 +48,8 @@ struct PixelPipeline {
     bool allowFastSpans = true;
 };
 
-// Vertices beyond +-2^21 pixels, or not finite, leave the triangle undrawn. Both windings are
-// drawn: culling is the caller's.
+// Vertices beyond +-2^21 pixels, or with a position, rhw or texture coordinate that is not
+// finite, leave the triangle undrawn. Both windings are drawn: culling is the caller's.
 void DrawTriangle(const RasterTarget& target, const PixelPipeline& pipeline,
                   const RasterTexture& texture, const RasterVertex& a, const RasterVertex& b,
                   const RasterVertex& c);

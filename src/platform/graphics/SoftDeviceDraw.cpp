@@ -1,6 +1,7 @@
 // Drawing: vertices fetched in the current vertex format, transformed and clipped when they are
 // not pre-transformed, culled by screen winding, and handed to the rasteriser.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/graphics/D3DXMath.h"
@@ -30,6 +31,12 @@ ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, float t) {
             LerpColour(a.colour, b.colour, t),
             a.u + (b.u - a.u) * t,
             a.v + (b.v - a.v) * t};
+}
+
+// A corner that is not finite would make the clipping blend NaN into the corners it makes
+// (they never draw: the rasteriser refuses them); its triangle is left undrawn at once.
+bool IsFinite(const ClipVertex& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
 }
 
 // Signed distances to the view volume's planes: -w <= x, y <= w, 0 <= z <= w, and w above a
@@ -348,9 +355,14 @@ void SoftDevice::DrawMesh(const Mesh& mesh) {
             continue;
         }
         ClipVertex polygon[16];
+        bool finite = true;
         for (int k = 0; k < 3; ++k) {
             polygon[k] =
                 vertices.Process(mesh.vertices + std::uint64_t{mesh.corners[i + k]} * mesh.stride);
+            finite = finite && IsFinite(polygon[k]);
+        }
+        if (!finite) {
+            continue;
         }
         const int count = ClipPolygon(polygon, 3);
         for (int k = 1; k + 1 < count; ++k) {
