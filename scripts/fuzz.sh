@@ -6,6 +6,8 @@
 # or allocate too much land in build-fuzz/fuzz/findings/<target>/ and the log of each run in
 # build-fuzz/fuzz/<target>.log. A finding, once fixed, is kept in fuzz/reproducers/<target>/,
 # which CI replays. Also: FUZZ_JOBS (at most six; default six), FUZZ_BUILD_JOBS (default 8).
+# The targets' program folders are made in /dev/shm where there is one: the saves and settings
+# that inputs write are synced to disk at every write.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-1800}
@@ -23,6 +25,7 @@ cmake --build build-fuzz -j "${FUZZ_BUILD_JOBS:-8}" --target fuzz_seed_corpora \
   $(for t in $targets; do echo "fuzz_$t"; done)
 
 out=build-fuzz/fuzz
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 run_one() {
   local target=$1
   mkdir -p "$out/corpus/$target" "$out/findings/$target"
