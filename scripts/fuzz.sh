@@ -6,6 +6,8 @@
 # or allocate too much land in build-fuzz/fuzz/findings/<target>/ and the log of each run in
 # build-fuzz/fuzz/<target>.log. A finding, once fixed, is kept in fuzz/reproducers/<target>/,
 # which CI replays. Also: FUZZ_JOBS (at most six; default six), FUZZ_BUILD_JOBS (default 8).
+# The targets' program folders are made in /dev/shm where there is one: the saves and settings
+# that inputs write are synced to disk at every write.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-1800}
@@ -23,21 +25,23 @@ cmake --build build-fuzz -j "${FUZZ_BUILD_JOBS:-8}" --target fuzz_seed_corpora \
   $(for t in $targets; do echo "fuzz_$t"; done)
 
 out=build-fuzz/fuzz
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 run_one() {
   local target=$1
   mkdir -p "$out/corpus/$target" "$out/findings/$target"
   cp -n "$out/seeds/$target"/* "$out/corpus/$target/" 2>/dev/null || true
-  local inputs=("$out/corpus/$target")
+  local inputs=("$out/corpus/$target") start
+  start=$(date +%s)
   [ -d "fuzz/reproducers/$target" ] && inputs+=("fuzz/reproducers/$target")
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$out/fuzz_$target" "${inputs[@]}" \
     -max_total_time="$seconds" -malloc_limit_mb=256 -rss_limit_mb=2048 -timeout=10 \
     -print_final_stats=1 -artifact_prefix="$out/findings/$target/" \
     > "$out/$target.log" 2>&1 || true
-  local runs findings
+  local runs findings elapsed=$(($(date +%s) - start))
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/$target.log" | tail -1)
   findings=$(find "$out/findings/$target" -type f | wc -l)
-  echo "$target: ${runs:-?} executions in ${seconds} s, $findings findings"
+  echo "$target: ${runs:-?} executions in ${elapsed} s, $findings findings"
 }
 export -f run_one
 export out seconds

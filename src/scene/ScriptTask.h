@@ -51,7 +51,7 @@ public:
     // A step runs at most this many instructions and commands; a script looping without a 0
     // word then yields as if one was read.
 #ifdef ENGINE_FUZZING_BUILD
-    static constexpr std::uint32_t kWordBudget = 1u << 12;
+    static constexpr std::uint32_t kWordBudget = 1u << 10;
 #else
     static constexpr std::uint32_t kWordBudget = 1u << 20;
 #endif
