@@ -56,6 +56,19 @@ TEST_F(RenderListTest, SlotSizesAreTheImageAndTheSurface) {
     EXPECT_EQ(h, 256);
 }
 
+// The slot has no texture, and no sizes of one.
+void ExpectNoTexture(int slot) {
+    const RenderList& list = GetRenderList();
+    EXPECT_EQ(list.GetSlotTextureHandle(slot), -1);
+    int w = -1, h = -1;
+    list.GetSlotImageSize(slot, &w, &h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    list.GetSlotTextureSize(slot, &w, &h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+}
+
 // The device of the last run released every texture: a slot keeps neither its handle nor the
 // sizes of the image it held.
 TEST_F(RenderListTest, InitForgetsTheSlotsOfTheLastRun) {
@@ -64,14 +77,7 @@ TEST_F(RenderListTest, InitForgetsTheSlotsOfTheLastRun) {
     ClearDrawList();
     engine_.StartOrFail();
     ASSERT_EQ(list().Init(RenderList::kDrawPriority), 1);
-    EXPECT_EQ(list().GetSlotTextureHandle(6), -1);
-    int w = -1, h = -1;
-    list().GetSlotImageSize(6, &w, &h);
-    EXPECT_EQ(w, 0);
-    EXPECT_EQ(h, 0);
-    list().GetSlotTextureSize(6, &w, &h);
-    EXPECT_EQ(w, 0);
-    EXPECT_EQ(h, 0);
+    ExpectNoTexture(6);
 }
 
 TEST_F(RenderListTest, AFailedLoadForgetsTheOldTextureAndItsSizes) {
@@ -80,14 +86,7 @@ TEST_F(RenderListTest, AFailedLoadForgetsTheOldTextureAndItsSizes) {
     ASSERT_EQ(list().SetCut(5, 0, 0, 0, 16, 16, 0, 0), 1);
     EXPECT_EQ(list().LoadSlotTexture(5, "missing.png"), 0);
     EXPECT_EQ(GetTexture(old), nullptr);
-    EXPECT_EQ(list().GetSlotTextureHandle(5), -1);
-    int w = -1, h = -1;
-    list().GetSlotImageSize(5, &w, &h);
-    EXPECT_EQ(w, 0);
-    EXPECT_EQ(h, 0);
-    list().GetSlotTextureSize(5, &w, &h);
-    EXPECT_EQ(w, 0);
-    EXPECT_EQ(h, 0);
+    ExpectNoTexture(5);
     // The next texture takes the freed handle; the slot must not draw it.
     ASSERT_EQ(list().CreateSlotTexture(6, 8, 8), 1);
     EXPECT_EQ(list().GetSlotTextureHandle(6), old);
