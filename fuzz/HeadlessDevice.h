@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ProgramFolder.h"
+#include "draw2d/RenderList.h"
 #include "gfx/Device.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
@@ -35,6 +36,14 @@ inline platform::WindowHandle StartDeviceOnce() {
     }();
     FUZZ_CHECK(started);
     return window;
+}
+
+// Texture slots first to last without a texture, as a failed load leaves them, so an input
+// starts without the pictures of the last one.
+inline void EmptyTextureSlots(int first, int last) {
+    for (int slot = first; slot <= last; ++slot) {
+        GetRenderList().LoadSlotTexture(slot, "none.png");
+    }
 }
 
 }  // namespace fuzz

@@ -107,6 +107,8 @@ Devices& StartOnce() {
 
 // The game's start-up, from fresh input to the window's system variables.
 void StartGame(Devices& devices) {
+    // The window's text needs its canvas: an input run without it would test no drawing.
+    FUZZ_CHECK(GetRenderList().Surface(0).TextureHandle() >= 0);
     auto input = std::make_unique<platform::headless::HeadlessInputSource>();
     platform::Platform bundle = platform::Current();
     bundle.input = input.get();
@@ -139,10 +141,8 @@ void EndGame() {
     ResetSceneStates();
     ResetInputState();
     ResetMouseListeners();
-    RenderList& list = GetRenderList();
-    for (int slot = 0; slot < RenderList::kSlotCount; ++slot) {
-        list.LoadSlotTexture(slot, "none.png");
-    }
+    // Slots 0 and 1 keep the text canvases the window's text is drawn into.
+    fuzz::EmptyTextureSlots(2, RenderList::kSlotCount - 1);
     gfx_test::ResetRenderList();
     RemoveRunFiles();
 }

@@ -32,9 +32,7 @@ void StartOnce() {
 // Both sets as the game's start-up binds them, over states emptied of the previous input; the
 // texture slots that saved resources fill are emptied too (a failed load empties a slot).
 void BindFreshSets() {
-    for (int slot = 6; slot <= 12; ++slot) {
-        GetRenderList().LoadSlotTexture(slot, "none.png");
-    }
+    fuzz::EmptyTextureSlots(6, 12);
     ReleaseNovelFileMgrInfos();
     ResetSaveSlots();
     ReleaseConfig();
