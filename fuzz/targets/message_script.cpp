@@ -19,12 +19,11 @@
 #include "input/Mouse.h"
 #include "input/MouseListener.h"
 #include "msgwin/MessageWindow.h"
-#include "msgwin/WindowSystemVars.h"
+#include "msgwin/WindowSetup.h"
 #include "platform/input/headless/HeadlessInputSource.h"
 #include "platform/sound/HeadlessSoundDevice.h"
 #include "platform_graphics/writers/ImageWriters.h"
 #include "platform_sound/RiffFixtures.h"
-#include "save/FlagArrays.h"
 #include "scene/AVGVCPManager.h"
 #include "scene/SceneReset.h"
 #include "scene/ScriptTask.h"
@@ -123,14 +122,7 @@ void StartGame(Devices& devices) {
     InstallSavedSets(512);
     LoadConfig();
     MemorySlotTable::Setup(10);
-    ResetWindowSettings();
-    SetVoiceExtension(".wav");
-    InstallMessageWindow();
-    const std::vector<std::uint32_t> vars = msgwin_test::SystemVars();
-    InitSystemVars(static_cast<int>(vars.size()), vars.data());
-    ApplyWindowSystemVars();
-    SetFlagArraySizes(64, 64);
-    *ConfigValue("VoiceVolume", 0) = 100;
+    msgwin_test::StartWindow();
 }
 
 void EndGame() {

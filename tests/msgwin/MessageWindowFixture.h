@@ -13,7 +13,7 @@
 #include "app/SingletonHolder.h"
 #include "msgwin/MessageWindow.h"
 #include "msgwin/TextBreaker.h"
-#include "msgwin/WindowSystemVars.h"
+#include "msgwin/WindowSetup.h"
 #include "platform/sound/HeadlessSoundDevice.h"
 #include "platform_sound/RiffFixtures.h"
 #include "save/FlagArrays.h"
@@ -53,14 +53,7 @@ protected:
         ASSERT_EQ(InitDirectSound(engine_.Window()), 1);
         SoundManager::Instance()->CreateChannels();
         BindSavedSets();
-        ResetWindowSettings();
-        SetVoiceExtension(".wav");
-        InstallMessageWindow();
-        const std::vector<std::uint32_t> vars = SystemVars();
-        InitSystemVars(static_cast<int>(vars.size()), vars.data());
-        ApplyWindowSystemVars();
-        SetFlagArraySizes(64, 64);
-        SetSetting("VoiceVolume", 100);
+        StartWindow();
         ResetSceneStates();
     }
 

@@ -1,9 +1,15 @@
-// The system variables the message-window tests and the message-script fuzz target lay the
-// window out with.
+// The window's start as the message-window tests and the message-script fuzz target make it:
+// the system variables that lay it out, and the settings around them.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "msgwin/MessageWindow.h"
+#include "save/ConfigFile.h"
+#include "save/FlagArrays.h"
+#include "scene/ScriptVariables.h"
+#include "scene/WindowSettings.h"
 
 namespace msgwin_test {
 
@@ -37,6 +43,19 @@ inline std::vector<std::uint32_t> SystemVars() {
     v[51] = kAutoFrames;
     v[53] = kWaitVariable;
     return v;
+}
+
+// ".wav" voices, the window's hooks, SystemVars applied, 64 read and CG flags, voice volume
+// 100; after the settings are loaded.
+inline void StartWindow() {
+    ResetWindowSettings();
+    SetVoiceExtension(".wav");
+    InstallMessageWindow();
+    const std::vector<std::uint32_t> vars = SystemVars();
+    InitSystemVars(static_cast<int>(vars.size()), vars.data());
+    ApplyWindowSystemVars();
+    SetFlagArraySizes(64, 64);
+    *ConfigValue("VoiceVolume", 0) = 100;
 }
 
 }  // namespace msgwin_test
