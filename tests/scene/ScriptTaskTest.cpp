@@ -395,10 +395,20 @@ TEST_F(ScriptTaskTest, SystemVariablesComeFromTheCodeOnlyWhenItHoldsThemAll) {
 // music at full volume; variable 52 is the string number of the voice files' extension.
 TEST_F(ScriptTaskTest, SystemVariablesSetTheVolumeScalesAndTheVoiceExtension) {
     fixtures::ScriptedSoundDevice device;
-    const platform::Platform before = platform::Current();
-    platform::Platform bundle = before;
-    bundle.sound = &device;
-    platform::Install(bundle);
+    // The sound manager and DirectSound go before the device, also when an assertion fails.
+    struct SoundInstalled {
+        explicit SoundInstalled(platform::SoundDevice* device) {
+            platform::Platform bundle = before;
+            bundle.sound = device;
+            platform::Install(bundle);
+        }
+        ~SoundInstalled() {
+            SingletonHolder<SoundManager>::Global().DestroyInstance();
+            ResetDirectSoundModule();
+            platform::Install(before);
+        }
+        const platform::Platform before = platform::Current();
+    } installed(&device);
     ASSERT_EQ(InitDirectSound(engine_.Window()), 1);
     SoundManager* sound = SoundManager::Instance();
     ASSERT_NE(sound, nullptr);
@@ -448,11 +458,6 @@ TEST_F(ScriptTaskTest, SystemVariablesSetTheVolumeScalesAndTheVoiceExtension) {
     sound->Update();
     ASSERT_FALSE(music->Volumes().empty());
     EXPECT_EQ(music->Volumes().back(), -1806);
-
-    DeleteAllTasks();
-    SingletonHolder<SoundManager>::Global().DestroyInstance();
-    ResetDirectSoundModule();
-    platform::Install(before);
 }
 
 TEST_F(ScriptTaskTest, ARestartRunsTheScriptOnceFromTheStartAndKeepsTheState) {
