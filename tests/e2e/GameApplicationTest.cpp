@@ -19,6 +19,8 @@
 #include "packer/ArchiveBuilder.h"
 #include "save/BlockFile.h"
 #include "save/BlockFileKey.h"
+#include "save/ConfigFile.h"
+#include "save/MemorySlotTable.h"
 #include "save/SaveFileName.h"
 #include "support/SjisLiteral.h"
 
@@ -147,6 +149,8 @@ TEST_F(GameApplicationTest, ArchiveFailuresAreFatalWithTheirCode) {
          {Case{"no archive", true, 0, "-1"}, Case{"bad signature", false, 3, "4"}}) {
         SCOPED_TRACE(c.label);
         test_support::HeadlessWindowPlatform run;
+        ConfigFile().SetKey({});  // as in a new process: no run before has set the key
+        run.Folder().WriteHostFile("cfg.cfg", std::string("the player's settings"));
         if (!c.remove) {
             std::vector<std::uint8_t> image = packer::BuildArchive({{"a.txt", {'a'}}});
             image[c.flippedByte] ^= 0xFF;
@@ -158,6 +162,8 @@ TEST_F(GameApplicationTest, ArchiveFailuresAreFatalWithTheirCode) {
         EXPECT_EQ(run.Window().MessageBoxes()[0].text,
                   std::string("アーカイブファイルの初期化に失敗しました\n\nError Code ["_sjis) +
                       c.code + "]");
+        // Without the settings the start never loaded, nothing is written over them.
+        EXPECT_EQ(run.Folder().ReadHostFile("cfg.cfg"), "the player's settings");
     }
 }
 
@@ -187,6 +193,50 @@ TEST_F(GameApplicationTest, BootsBaseSysFromTheArchiveThirtyFramesAfterStart) {
         ASSERT_EQ(frame.size(), 640u * 480u);
         EXPECT_EQ(frame[240 * 640 + 320] & 0xFFF8F8F8u, c.centre) << "quit at " << c.quitAt;
     }
+}
+
+// The game starts windowed: the scripts' first screen-mode toggle goes full screen.
+TEST_F(GameApplicationTest, TheFirstScreenModeToggleGoesFullScreen) {
+    vcpasm::AssemblyOptions options;
+    options.mnemonics = &vcpasm::SceneMnemonics();
+    const vcpasm::Assembly script = vcpasm::Assemble(R"(
+        togglescreen
+        result 5
+        .word 0
+    )",
+                                                     options);
+    ASSERT_TRUE(script.Ok()) << script.ErrorText();
+    platform_.Folder().WriteHostFile("data.adf",
+                                     packer::BuildArchive({{"BaseSys.bin", script.file}}));
+    Windows().Schedule(1000, HeadlessWindow::kFirstLiveWindow, platform::kWmQuitRequest);
+    EXPECT_EQ(WinMain(kModule), 0);
+    EXPECT_EQ(platform_.Graphics().PresentParameters().Windowed, 0);
+}
+
+// The last of the ten memory slots takes a save from "BaseSys.bin": the red tint shows the
+// script went on behind the command instead of jumping to its failure label.
+TEST_F(GameApplicationTest, TheTenthMemorySlotTakesASave) {
+    vcpasm::AssemblyOptions options;
+    options.mnemonics = &vcpasm::SceneMnemonics();
+    const vcpasm::Assembly script = vcpasm::Assemble(R"(
+        mov global[0], 9
+        savememory 0, failed
+        tintcolour 0, 255, 0, 0
+        tintvalue 0, 255
+        failed:
+        result 5
+        .word 0
+    )",
+                                                     options);
+    ASSERT_TRUE(script.Ok()) << script.ErrorText();
+    platform_.Folder().WriteHostFile("data.adf",
+                                     packer::BuildArchive({{"BaseSys.bin", script.file}}));
+    MemorySlotTable::Instance().Clear();  // as in a new process: the slots are the start-up's
+    Windows().Schedule(1000, HeadlessWindow::kFirstLiveWindow, platform::kWmQuitRequest);
+    EXPECT_EQ(WinMain(kModule), 0);
+    const std::vector<std::uint32_t>& frame = platform_.Graphics().LastFrame();
+    ASSERT_EQ(frame.size(), 640u * 480u);
+    EXPECT_EQ(frame[240 * 640 + 320] & 0xFFF8F8F8u, 0xFFF80000u);
 }
 
 // A save from "BaseSys.bin" carries the set's message-script block with the game variables.

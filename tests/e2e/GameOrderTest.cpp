@@ -50,6 +50,7 @@ struct GameRun {
     std::vector<Note> notes;
     int settingSeen = 0;
     int settingWritten = 0;
+    int lostPolls = 0;  // the device is lost for that many polls from the end of the start-up
 };
 
 GameRun* g_run = nullptr;
@@ -134,6 +135,9 @@ public:
         drawable_.Init(0x7FFF);
         (new ProbeTask)->AttachAsRootLast();
         AddReleaseCallback(NoteDeviceRelease);
+        if (g_run->lostPolls > 0) {
+            g_run->platform->Graphics().LoseDevice(g_run->lostPolls);
+        }
     }
 
 private:
@@ -294,6 +298,21 @@ TEST_F(GameOrderTest, StartUpArgumentsFrameOrderAndShutdownOrder) {
     EXPECT_EQ(release->found, "input=0 sound=0 device=1");
     EXPECT_EQ(deleted->found, "device=0 layers=1 settings=1 cfg=0 period=0");
     EXPECT_TRUE(platform_.Folder().HostFileExists("cfg.cfg"));
+}
+
+// Each frame polls the device once: while it answers lost, the frame updates but draws
+// nothing; the first poll after that resets it and the frame draws again.
+TEST_F(GameOrderTest, FramesOnALostDeviceUpdateButDrawNothing) {
+    run_.lostPolls = 5;
+    RunGame(run_, 200);
+    int updates = 0;
+    int draws = 0;
+    for (const Note& note : run_.notes) {
+        updates += note.what == "drawable.update" ? 1 : 0;
+        draws += note.what == "drawable.draw" ? 1 : 0;
+    }
+    EXPECT_GT(draws, 0);
+    EXPECT_EQ(updates - draws, 5);
 }
 
 TEST_F(GameOrderTest, ASettingWrittenInOneRunIsReadInTheNext) {

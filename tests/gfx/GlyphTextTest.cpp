@@ -150,6 +150,24 @@ TEST_F(GlyphText, DrawTextWrapsPastTheWidthAndDrawTextLinesDoesNot) {
     EXPECT_EQ(MarkAt(kHeight), -1);
 }
 
+// A pen left at 76 by width 100 and height 24 still fits the next character (76 + 24 = 100);
+// at 77 the next character starts the next line.
+TEST_F(GlyphText, TheWrapComesWhenThePenPassesTheWidthLessTheHeight) {
+    const struct {
+        char glyph;
+        int advance;
+        int row;
+        int x;
+    } cases[] = {{'s', 76, 0, 76}, {'t', 77, kHeight, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.advance);
+        glyphs().Define(c.glyph, Box(1, kAscent, 0, kAscent, c.advance, 255));
+        ClearTextureForCase();
+        Draw(std::string(1, c.glyph) + "B", true, 100);
+        EXPECT_EQ(MarkAt(c.row), c.x);
+    }
+}
+
 TEST_F(GlyphText, DrawingStopsOnTheFirstLineBelowTheHeight) {
     glyphs().Define('C', Box(12, kAscent, 0, kAscent, 12, 20));
     for (const bool wrap : {false, true}) {
@@ -158,6 +176,11 @@ TEST_F(GlyphText, DrawingStopsOnTheFirstLineBelowTheHeight) {
         EXPECT_EQ(MarkAt(kHeight), 0) << "a line starting above the height is drawn";
         EXPECT_EQ(Alpha(0, kHeight + kAscent - 1), kMarkAlpha) << "whole, even below it";
         EXPECT_EQ(Alpha(0, 2 * kHeight), 0u) << "the line below is not drawn";
+
+        // A height of exactly three lines: the fourth line starts at the height, still drawn.
+        ClearTextureForCase();
+        Draw("A\nA\nA\nB", wrap, 1000, 3 * kHeight);
+        EXPECT_EQ(MarkAt(3 * kHeight), 0) << "the line at the height is drawn";
     }
 }
 

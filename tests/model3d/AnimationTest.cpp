@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <string>
+
 #include "model3d/AnimationFileWriter.h"
 #include "model3d/SkinShaders.h"
 #include "support/TempProgramFolder.h"
@@ -173,6 +177,115 @@ TEST_F(Animations, SkinMatricesCombineOffsetBonesParentsWorldAndView) {
     EXPECT_TRUE(animation.SkinMatrices()[1] == expected);
     platform::D3DXMatrixTranslation(&expected, 101, 0, 50);
     EXPECT_TRUE(animation.SkinMatrices()[0] == expected);
+}
+
+// Row-vector 4 x 4 matrices in double precision, built from angles rather than quaternions.
+using Matrix = std::array<std::array<double, 4>, 4>;
+
+Matrix Times(const Matrix& a, const Matrix& b) {
+    Matrix out{};
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            for (int k = 0; k < 4; ++k) {
+                out[r][c] += a[r][k] * b[k][c];
+            }
+        }
+    }
+    return out;
+}
+
+Matrix Scaled(double x, double y, double z) {
+    return {{{x, 0, 0, 0}, {0, y, 0, 0}, {0, 0, z, 0}, {0, 0, 0, 1}}};
+}
+
+// A turn by degrees about z: x goes toward y.
+Matrix TurnedAboutZ(double degrees) {
+    const double a = degrees * M_PI / 180;
+    return {{{std::cos(a), std::sin(a), 0, 0},
+             {-std::sin(a), std::cos(a), 0, 0},
+             {0, 0, 1, 0},
+             {0, 0, 0, 1}}};
+}
+
+Matrix Moved(double x, double y, double z) {
+    return {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {x, y, z, 1}}};
+}
+
+// One bone's key: a turn about z, a scale and a translation.
+struct BoneKey {
+    double degrees;
+    double scale[3];
+    double move[3];
+};
+
+AnimKey KeyOf(const BoneKey& bone) {
+    const double half = bone.degrees * M_PI / 360;
+    AnimKey key;
+    key.rotation = {0, 0, static_cast<float>(std::sin(half)), static_cast<float>(std::cos(half))};
+    key.scale = {static_cast<float>(bone.scale[0]), static_cast<float>(bone.scale[1]),
+                 static_cast<float>(bone.scale[2])};
+    key.translation = {static_cast<float>(bone.move[0]), static_cast<float>(bone.move[1]),
+                       static_cast<float>(bone.move[2])};
+    return key;
+}
+
+// The bone's matrix between two keys: scaled, then turned, then moved, each part blended.
+Matrix BoneBetween(const BoneKey& a, const BoneKey& b, double t) {
+    const auto lerp = [t](double from, double to) { return from + (to - from) * t; };
+    return Times(
+        Times(Scaled(lerp(a.scale[0], b.scale[0]), lerp(a.scale[1], b.scale[1]),
+                     lerp(a.scale[2], b.scale[2])),
+              TurnedAboutZ(lerp(a.degrees, b.degrees))),
+        Moved(lerp(a.move[0], b.move[0]), lerp(a.move[1], b.move[1]), lerp(a.move[2], b.move[2])));
+}
+
+void ExpectNear(const D3DXMATRIX& actual, const Matrix& expected, const std::string& what) {
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_NEAR(actual(r, c), expected[r][c], 1e-3)
+                << what << " (" << r << ", " << c << ")";
+        }
+    }
+}
+
+// A root and its child, both turning, scaled unevenly and moving between two frames; the
+// child feeds its skin matrix through an offset that moves and turns.
+TEST_F(Animations, TwoLevelSkinMatricesBetweenTwoFrames) {
+    const BoneKey root[2] = {{0, {2, 1, 1}, {1, 2, 3}}, {90, {1, 2, 1}, {3, 2, 1}}};
+    const BoneKey tip[2] = {{90, {1, 3, 1}, {10, 0, 0}}, {30, {2, 1, 1}, {0, 10, 0}}};
+    const Matrix offset = Times(Moved(-5, 0, 0), TurnedAboutZ(90));
+    AnimationFile file;
+    file.frames = 2;
+    file.bones = 2;
+    file.skins = 2;
+    D3DXMATRIX tipOffset;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            tipOffset(r, c) = static_cast<float>(offset[r][c]);
+        }
+    }
+    file.offsets = {Identity(), tipOffset};
+    file.root = Node(0, 0, "root", {Node(1, 1, "tip")});
+    file.keys = {KeyOf(root[0]), KeyOf(tip[0]), KeyOf(root[1]), KeyOf(tip[1])};
+    Animation animation;
+    ASSERT_EQ(LoadFile(file, animation), 1);
+    D3DXMATRIX world, view;
+    platform::D3DXMatrixTranslation(&world, 100, 0, 0);
+    platform::D3DXMatrixTranslation(&view, 0, 0, 10);
+    SetSkinWorld(world);
+    SetSkinView(view);
+    const Matrix parent = Times(Moved(100, 0, 0), Moved(0, 0, 10));
+
+    for (const double t : {0.0, 0.3, 1.0}) {
+        const std::string what = "t = " + std::to_string(t);
+        animation.Interpolate(0, 1, static_cast<float>(t));
+        animation.BuildBoneMatrices();
+        ASSERT_EQ(animation.SkinMatrices().size(), 2u);
+        const Matrix rootCombined = Times(BoneBetween(root[0], root[1], t), parent);
+        const Matrix tipCombined = Times(BoneBetween(tip[0], tip[1], t), rootCombined);
+        ExpectNear(animation.SkinMatrices()[0], rootCombined, what + " root");
+        ExpectNear(animation.SkinMatrices()[1], Times(offset, tipCombined), what + " tip");
+    }
 }
 
 TEST_F(Animations, NodesAreFoundDepthFirst) {

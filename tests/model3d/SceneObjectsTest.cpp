@@ -2,6 +2,8 @@
 // model layer, on the engine's headless device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +61,27 @@ D3DXMATRIX Identity() {
     D3DXMATRIX m;
     platform::D3DXMatrixIdentity(&m);
     return m;
+}
+
+// The trace line of the texture on stage 0, as the device prints it for a direct call.
+std::string StageZeroLine(gfx_test::EngineDevice& engine, int handle) {
+    engine.Trace();
+    GetDevice()->SetTexture(0, handle >= 0 ? GetTexture(handle)->D3DTexture() : nullptr);
+    const std::string line = engine.TraceLines().back();
+    GetDevice()->SetTexture(0, nullptr);
+    return line;
+}
+
+bool Traced(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+std::string StateLine(std::uint32_t state, std::uint32_t value) {
+    return "SetRenderState " + std::to_string(state) + " " + std::to_string(value);
+}
+
+std::string StageLine(std::uint32_t type, std::uint32_t value) {
+    return "SetTextureStageState 0 " + std::to_string(type) + " " + std::to_string(value);
 }
 
 TEST_F(SceneObjects, TheCurrentLightNeedsLightingOn) {
@@ -249,8 +272,12 @@ TEST_F(SceneObjects, TheModelLayerDrawsNothingUntilLoaded) {
     layer.trees[0].root.box.centre = {0, 0, 1.5f};
     layer.trees[0].root.startIndex = 3;
     layer.trees[0].root.primitiveCount = 1;
+    layer.textures[0] = CreateTexture(0, 16, 16, 0, platform::D3DPOOL_MANAGED);
     layer.textures[1] = CreateTexture(0, 16, 16, 0, platform::D3DPOOL_MANAGED);
+    ASSERT_NE(layer.textures[0], -1);
     ASSERT_NE(layer.textures[1], -1);
+    const std::string firstTexture = StageZeroLine(engine_, layer.textures[0]);
+    const std::string secondTexture = StageZeroLine(engine_, layer.textures[1]);
     layer.loaded = 1;
     engine_.Trace();
     layer.Draw();
@@ -258,6 +285,37 @@ TEST_F(SceneObjects, TheModelLayerDrawsNothingUntilLoaded) {
     EXPECT_EQ(gfx_test::TraceFrom(engine_.TraceLines(), "DrawIndexedPrimitive"),
               std::vector<std::string>{"DrawIndexedPrimitive 4 0 0 3 1"});
     EXPECT_EQ(engine_.TraceLines().front().rfind("SetTransform 256 ", 0), 0u);  // the world first
+    // The first texture on stage 0, under the layer's render states and stage-0 states.
+    const std::vector<std::string>& lines = engine_.TraceLines();
+    EXPECT_TRUE(Traced(lines, firstTexture)) << firstTexture;
+    EXPECT_FALSE(Traced(lines, secondTexture)) << secondTexture;
+    using namespace platform;
+    const std::string states[] = {
+        StateLine(D3DRS_CULLMODE, D3DCULL_CCW),
+        StateLine(D3DRS_SPECULARENABLE, 0),
+        StateLine(D3DRS_NORMALIZENORMALS, 1),
+        StateLine(D3DRS_DITHERENABLE, 1),
+        StateLine(D3DRS_ALPHABLENDENABLE, 0),
+        StateLine(D3DRS_ALPHATESTENABLE, 1),
+        StateLine(D3DRS_ALPHAREF, 0),
+        StateLine(D3DRS_ALPHAFUNC, D3DCMP_GREATER),
+        StateLine(D3DRS_ZENABLE, 1),
+        StateLine(D3DRS_ZWRITEENABLE, 1),
+        StateLine(D3DRS_ZFUNC, D3DCMP_LESSEQUAL),
+        StageLine(D3DTSS_COLORARG1, D3DTA_TEXTURE),
+        StageLine(D3DTSS_COLORARG2, D3DTA_CURRENT),
+        StageLine(D3DTSS_ALPHAARG1, D3DTA_TEXTURE),
+        StageLine(D3DTSS_ALPHAARG2, D3DTA_CURRENT),
+        StageLine(D3DTSS_COLOROP, D3DTOP_SELECTARG1),
+        StageLine(D3DTSS_ALPHAOP, D3DTOP_SELECTARG1),
+        StageLine(D3DTSS_MINFILTER, D3DTEXF_LINEAR),
+        StageLine(D3DTSS_MAGFILTER, D3DTEXF_LINEAR),
+        StageLine(D3DTSS_ADDRESSU, D3DTADDRESS_WRAP),
+        StageLine(D3DTSS_ADDRESSV, D3DTADDRESS_WRAP),
+    };
+    for (const std::string& state : states) {
+        EXPECT_TRUE(Traced(lines, state)) << state;
+    }
 
     const int texture = layer.textures[1];
     layer.Release();
@@ -275,6 +333,54 @@ int LineOf(const std::vector<std::string>& lines, const std::string& prefix) {
         }
     }
     return -1;
+}
+
+// Without an animation the item draws the slot's object plainly, with its texture slot's
+// texture on stage 0, in its world: moved, or in billboard mode also turned with the camera.
+TEST_F(SceneObjects, AnAnimatedModelItemWithoutAnimationDrawsPlainInItsWorld) {
+    SetupOrtho(640, 480, 1, 2);
+    // The camera turned a quarter about y: view z is minus world x.
+    D3DXMATRIX view;
+    platform::D3DXMatrixRotationYawPitchRoll(&view, static_cast<float>(M_PI / 2), 0, 0);
+    SetView(view);
+    RenderList& list = GetRenderList();
+    ModelSlot& slot = list.GetModelSlot();
+    slot.objectHandle = GetObject3DTable().Create(new LoggingObject(log_));
+    ASSERT_EQ(slot.objectHandle, 0);
+    slot.sphere.surfacePoint = {1, 0, 0};
+    ASSERT_EQ(list.CreateSlotTexture(5, 16, 16), 1);
+    const std::string slotTexture = StageZeroLine(engine_, list.GetSlotTextureHandle(5));
+    const std::string noTexture = StageZeroLine(engine_, -1);
+    AnimModelItem& item = list.AnimModel(0);
+    item.SetPosition(-1.5f, 0, 0);
+    struct Case {
+        int worldMode;
+        int textureSlot;
+        float world[4][4];
+    };
+    const Case cases[] = {
+        {0, 5, {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {-1.5f, 0, 0, 1}}},
+        // The camera's turn undone: the inverse of the quarter turn about y.
+        {1, -1, {{0, 0, 1, 0}, {0, 1, 0, 0}, {-1, 0, 0, 0}, {-1.5f, 0, 0, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.worldMode);
+        item.worldMode = c.worldMode;
+        item.textureSlot = c.textureSlot;
+        log_.clear();
+        engine_.Trace();
+        list.DrawEntry(QueuedItem{AnimModelItemKind, 0});
+        EXPECT_EQ(log_, (std::vector<std::string>{"plain", "draw"}));
+        EXPECT_TRUE(Traced(engine_.TraceLines(), c.textureSlot == -1 ? noTexture : slotTexture));
+        platform::D3DMATRIX world;
+        GetDevice()->GetTransform(platform::D3DTS_WORLD, &world);
+        for (int r = 0; r < 4; ++r) {
+            for (int col = 0; col < 4; ++col) {
+                EXPECT_NEAR(world.m[r][col], c.world[r][col], 1e-6) << r << ", " << col;
+            }
+        }
+    }
+    item = AnimModelItem();
 }
 
 TEST_F(SceneObjects, AModelItemDrawsTheSlotsObjectAroundItsOwnStates) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -380,6 +381,23 @@ TEST_F(SkinnedModelItem, DrawsFrameAAtZeroAndFrameBAtOneAsTheCpuSkinsThem) {
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()),
                    static_cast<std::streamsize>(png.size()));
+    }
+}
+
+// Halfway between the frames the root has risen by 10 and the tip has turned 22.5 degrees at
+// x = 15; the item stands at z = 1.5. The constants carry the skin matrices' first three
+// columns: the root's, then the tip's.
+TEST_F(SkinnedModelItem, HalfwayTheSkinMatricesBlendTheTwoFrames) {
+    DrawItem(0.5f);
+    const float c = std::cos(static_cast<float>(M_PI / 8));
+    const float s = std::sin(static_cast<float>(M_PI / 8));
+    const Vec4 expected[] = {{1, 0, 0, 0},   {0, 1, 0, 10}, {0, 0, 1, 1.5f},
+                             {c, -s, 0, 15}, {s, c, 0, 10}, {0, 0, 1, 1.5f}};
+    for (std::uint32_t i = 0; i < 6; ++i) {
+        const Vec4 constant = Constant(9 + i);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NEAR(constant[k], expected[i][k], 1e-5) << "c" << 9 + i << "[" << k << "]";
+        }
     }
 }
 

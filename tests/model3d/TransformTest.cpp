@@ -44,6 +44,15 @@ TEST(Transforms, WorldScalesRotatesThenTranslates) {
     const D3DXVECTOR4 turned = Transformed({1, 0, 0}, transform.World());
     EXPECT_NEAR(turned.x, 10, 1e-5);
     EXPECT_NEAR(turned.y, 22, 1e-5);
+    // Unequal scales: x is scaled by 2 before the quarter turn takes it to y (rotating first
+    // would scale it by 3), and y by 3 before it turns to -x.
+    transform.SetScale(2, 3, 1);
+    const D3DXVECTOR4 x = Transformed({1, 0, 0}, transform.World());
+    EXPECT_NEAR(x.x, 10, 1e-5);
+    EXPECT_NEAR(x.y, 22, 1e-5);
+    const D3DXVECTOR4 y = Transformed({0, 1, 0}, transform.World());
+    EXPECT_NEAR(y.x, 7, 1e-5);
+    EXPECT_NEAR(y.y, 20, 1e-5);
     EXPECT_TRUE(transform.WorldMatrix() == transform.World());
 }
 

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -166,6 +170,36 @@ TEST_F(SaveSlotListPartTest, ASavedRowShowsItsNumberTimeStampAndSummaryDigits) {
         const float rowZ = (0x100000 - 10) / 1048576.0f;
         EXPECT_FLOAT_EQ(sprite.z, sprite.cut >= kRowNormal ? rowZ : rowZ - 0.01f);
     }
+}
+
+// Without the fixed clock the row shows the file's modification time in the host's time
+// zone, here nine hours east of UTC.
+TEST_F(SaveSlotListPartTest, TheTimeStampIsTheFilesModificationTimeInLocalTime) {
+    platform::InstallLocalTime(nullptr);
+    const char* previous = std::getenv("TZ");
+    const std::string previousZone = previous != nullptr ? previous : "";
+    setenv("TZ", "JST-9", 1);
+    tzset();
+    // 2005-03-08 12:05:09 UTC.
+    const std::chrono::sys_seconds utc{std::chrono::seconds{1110283509}};
+    std::filesystem::last_write_time(engine_.Folder().HostPath("save_007.sav"),
+                                     std::chrono::file_clock::from_sys(utc));
+    Make(6);
+    std::map<int, Row> rows = Rows();
+    if (previous != nullptr) {
+        setenv("TZ", previousZone.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+    const Row& seven = rows[1];
+    EXPECT_EQ(Number(seven, 0, 2), 7);
+    EXPECT_EQ(Number(seven, 20, 4), 2005);
+    EXPECT_EQ(Number(seven, 60, 2), 3);
+    EXPECT_EQ(Number(seven, 80, 2), 8);
+    EXPECT_EQ(Number(seven, 100, 2), 21);
+    EXPECT_EQ(Number(seven, 120, 2), 5);
+    EXPECT_EQ(Number(seven, 140, 2), 9);
 }
 
 TEST_F(SaveSlotListPartTest, ValuesShowTheirLowestDigitsAndNegativeOnesNothing) {

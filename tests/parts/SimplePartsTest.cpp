@@ -72,6 +72,35 @@ TEST_F(SimplePartsTest, AClickedButtonShowsItsPressedCutForEightFrames) {
     EXPECT_FLOAT_EQ(Sprites()[0].z, (0x100000 - 10) / 1048576.0f);
 }
 
+// A script that runs again disables its parts before they update: the button under the mouse
+// is hit in that frame but, disabled, takes no click.
+TEST_F(SimplePartsTest, AButtonDisabledInTheFrameOfAClickTakesNoClick) {
+    ScriptTask& task = Start(R"(
+            part 1, 100, 50, record
+        wait:
+            result 4
+            .word 0
+            jmp wait
+        picked:
+            add r3, 1
+            jmp wait
+        record:
+            .word 0, 10, 4, 40, 20,   0, 1, 2, picked
+    )");
+    Frames(2);
+    MoveTo(120, 60);
+    ASSERT_EQ(Parts().size(), 1u);
+    MenuPart& button = *Parts().front();
+    ASSERT_EQ(button.IsEnabled(), 1);
+    task.SetCommand(2);
+    ClickAt(120, 60);
+    EXPECT_EQ(button.IsMouseHit(), 1);
+    EXPECT_EQ(button.IsEnabled(), 0);
+    Frames(3);
+    EXPECT_EQ(button.IsEnabled(), 1);
+    EXPECT_EQ(task.Machine().GetRegisterMain(3), 0u);
+}
+
 TEST_F(SimplePartsTest, AButtonWithoutAHoverCutDrawsNothingWhileHovered) {
     Make("0, 10, 4, 40, 20,   0, -1, 2, picked");
     MoveTo(120, 60);

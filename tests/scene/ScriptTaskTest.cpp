@@ -4,12 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "app/SingletonHolder.h"
 #include "draw2d/RenderListFixture.h"
+#include "platform_sound/RiffFixtures.h"
+#include "save/ConfigFile.h"
 #include "scene/CursorTask.h"
 #include "scene/ProbeTask.h"
 #include "scene/SceneFixture.h"
 #include "scene/SystemTask.h"
+#include "scene/WindowSettings.h"
+#include "sound/DirectSoundModule.h"
+#include "sound/ScriptedSoundDevice.h"
+#include "sound/SoundManager.h"
 
 namespace {
 
@@ -47,6 +55,20 @@ struct WindowDouble : Task {
         return hooks;
     }
     static void Reset() { created = begun = begunScripted = lastFlags = lastMask = 0; }
+};
+
+// A message window's stand-in for message 5: counts the close requests it gets.
+struct ClosingWindow : Task {
+    explicit ClosingWindow(Task* owner) : Task(owner) {
+        static const Handlers table =
+            Handlers(BaseHandlers()).Message(kTaskMessageCloseWindow, &ClosingWindow::OnClose);
+        UseHandlers(table);
+    }
+    int OnClose(const void*, std::uint16_t) {
+        ++closes;
+        return 0;
+    }
+    int closes = 0;
 };
 
 class ScriptTaskTest : public SceneFixture {
@@ -94,6 +116,18 @@ TEST_F(ScriptTaskTest, EachWaitCodeLeadsToItsCommand) {
         }
         DeleteAllTasks();
     }
+}
+
+// Wait code 2 asks the system task to close the windows below it, then ends the script.
+TEST_F(ScriptTaskTest, WaitCodeTwoClosesTheWindowsBelowTheSystemTaskAndEnds) {
+    auto* system = new SystemTask(nullptr);
+    system->AttachAsRootFirst();
+    auto* window = new ClosingWindow(system);
+    window->Attach();
+    ScriptTask& task = Start("result 2\n.word 0\n", system);
+    Frame();
+    EXPECT_EQ(window->closes, 1);
+    EXPECT_FALSE(task.IsAlive());
 }
 
 TEST_F(ScriptTaskTest, AFourFrameFadeStepsBy63Point75AndEndsAtExactly255) {
@@ -334,6 +368,8 @@ TEST_F(ScriptTaskTest, SystemVariablesComeFromTheCodeOnlyWhenItHoldsThemAll) {
         sysvars 4, table            ; three words stand there: nothing is taken
         cursor 2, 0, 0
         sysvars 3, table
+        result 0
+        .word 0
         sysvars 2, other            ; the first table stays
         result 5
         .word 0
@@ -343,11 +379,85 @@ TEST_F(ScriptTaskTest, SystemVariablesComeFromTheCodeOnlyWhenItHoldsThemAll) {
     SelectCursor(2);
     Frame();
     EXPECT_EQ(GetSystemVarCount(), 3);
+    EXPECT_EQ(cursor->CurrentShape(), 0);
+    // Every 'K' applies the variables, which selects cursor shape 0, also the one that takes
+    // nothing.
+    SelectCursor(2);
+    Frame();
+    EXPECT_EQ(GetSystemVarCount(), 3);
     EXPECT_EQ(GetSystemVar(0), 5);
     EXPECT_EQ(GetSystemVar(2), 7);
-    // Every 'K' applies the variables, which selects cursor shape 0.
     EXPECT_EQ(cursor->CurrentShape(), 0);
     EXPECT_EQ(task.GetCommand(), 4);
+}
+
+// System variables 48, 49 and 50 are the settings values that play effects, the voice and the
+// music at full volume; variable 52 is the string number of the voice files' extension.
+TEST_F(ScriptTaskTest, SystemVariablesSetTheVolumeScalesAndTheVoiceExtension) {
+    fixtures::ScriptedSoundDevice device;
+    // The sound manager and DirectSound go before the device, also when an assertion fails.
+    struct SoundInstalled {
+        explicit SoundInstalled(platform::SoundDevice* device) {
+            platform::Platform bundle = before;
+            bundle.sound = device;
+            platform::Install(bundle);
+        }
+        ~SoundInstalled() {
+            SingletonHolder<SoundManager>::Global().DestroyInstance();
+            ResetDirectSoundModule();
+            platform::Install(before);
+        }
+        const platform::Platform before = platform::Current();
+    } installed(&device);
+    ASSERT_EQ(InitDirectSound(engine_.Window()), 1);
+    SoundManager* sound = SoundManager::Instance();
+    ASSERT_NE(sound, nullptr);
+    sound->CreateChannels();
+    const std::vector<std::uint8_t> wav =
+        fixtures::Wav(fixtures::PcmShape{}, fixtures::BytesOf(fixtures::Pattern(8000)));
+    for (const char* name : {"s.wav", "v.wav", "m.wav"}) {
+        engine_.Folder().WriteHostFile(name, wav);
+    }
+    for (const char* name : {"SEVolume", "VoiceVolume", "BGMVolume"}) {
+        *ConfigValue(name, 0) = 10;
+    }
+    std::vector<int> table(53, 0);
+    table[48] = 20;
+    table[49] = 40;
+    table[50] = 80;
+    table[52] = 1;
+    std::string words;
+    for (int word : table) {
+        words += (words.empty() ? "" : ", ") + std::to_string(word);
+    }
+    SetVoiceExtension(".wav");
+    Start(
+        "skipstring \"unused\"\nskipstring \".ogg\"\nsysvars 53, table\nresult 5\n.word 0\n"
+        "table: .word " +
+        words + "\n");
+    ASSERT_EQ(assembly_.strings.size(), 2u);
+    ASSERT_EQ(assembly_.strings[1], ".ogg");
+    Frame();
+    EXPECT_EQ(GetVoiceExtension(), ".ogg");
+
+    // A setting of 10 against full volumes of 20, 40 and 80: a half, a quarter and an eighth,
+    // 6.02 dB less for each halving, in hundredths.
+    sound->PlaySe(sound->LoadSe("s.wav"));
+    fixtures::ScriptedBuffer* effect = device.Last();
+    sound->Update();
+    ASSERT_FALSE(effect->Volumes().empty());
+    EXPECT_EQ(effect->Volumes().back(), -602);
+    ASSERT_EQ(sound->LoadVoice("v.wav"), 1);
+    fixtures::ScriptedBuffer* voice = device.Last();
+    sound->PlayVoice();
+    ASSERT_FALSE(voice->Volumes().empty());
+    EXPECT_EQ(voice->Volumes().back(), -1204);
+    ASSERT_EQ(sound->LoadBgm("m.wav"), 1);
+    fixtures::ScriptedBuffer* music = device.Last();
+    sound->PlayBgm();
+    sound->Update();
+    ASSERT_FALSE(music->Volumes().empty());
+    EXPECT_EQ(music->Volumes().back(), -1806);
 }
 
 TEST_F(ScriptTaskTest, ARestartRunsTheScriptOnceFromTheStartAndKeepsTheState) {

@@ -112,8 +112,12 @@ TEST_F(SystemTaskTest, TheCursorDrawsLastAndNearestWithTheCutsTopLeftAtTheMouse)
     ASSERT_EQ(GetRenderList().LoadSlotTexture(3, "cursor.png"), 1);
     ASSERT_EQ(GetRenderList().SetCut(3, 0, 8, 4, 16, 12, 5, 7), 1);
 
+    // The script gives shape 1 its image in its second step only.
     WriteScene("t.bin", R"(
         overlayon
+        result 0
+        .word 0
+        cursor 1, 3, 0
         result 5
         .word 0
     )");
@@ -122,12 +126,13 @@ TEST_F(SystemTaskTest, TheCursorDrawsLastAndNearestWithTheCutsTopLeftAtTheMouse)
     script->LoadScript("t.bin");
     auto* cursor = new CursorTask(nullptr);
     cursor->AttachAsRootLast();
-    SetCursorImage(1, 3, 0);
     SelectCursor(1);
+    RenderList& list = GetRenderList();
+    Frame();
+    EXPECT_EQ(list.ScreenQuadsTaken(), 1) << "no cursor before a shape has an image";
 
     using Event = platform::headless::InputEvent;
     Frame({Event{Event::Type::Cursor, 100, 50}});
-    RenderList& list = GetRenderList();
     ASSERT_EQ(list.ScreenQuadsTaken(), 2);
     DepthEntry nearest{};
     ASSERT_TRUE(list.Bucket(0).TakeNearest(nearest));
