@@ -1,6 +1,7 @@
 // Untransformed vertices drawn from bound buffers: directional lighting with the material,
 // clipping against the near plane of a perspective projection, and perspective-correct texture
 // coordinates.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -155,6 +156,115 @@ TEST_F(WorldDrawingTest, ALitCubesFacesFollowTheLight) {
     device_->SetRenderState(D3DRS_LIGHTING, 0);
     ASSERT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 24, 0, 12), D3D_OK);
     EXPECT_EQ(Pixel(285, 240), 0xFFFFFFFFu);
+}
+
+// One face of the cube lit and placed, worked out on its own: the face's corners through the
+// world matrix give its normal as the cross product of two edges (outwards, by the corner order
+// of CubeFaces), whatever a scale does to the direction; the view only moves it on the screen.
+struct LitFace {
+    double term;  // the unit normal . towards the light, times the normal's length
+    int x, y;     // the face's centre on the screen (orthographic 640 x 480)
+};
+
+LitFace WorkOutFace(const std::vector<LitVertex>& cube, int face, const D3DXMATRIX& world,
+                    const D3DXMATRIX& view, const D3DVECTOR& direction, double normalLength) {
+    double corner[4][3];
+    for (int k = 0; k < 4; ++k) {
+        const LitVertex& v = cube[face * 4 + k];
+        for (int c = 0; c < 3; ++c) {
+            corner[k][c] = v.x * world(0, c) + v.y * world(1, c) + v.z * world(2, c) + world(3, c);
+        }
+    }
+    double e1[3], e2[3], centre[3] = {0, 0, 0};
+    for (int c = 0; c < 3; ++c) {
+        e1[c] = corner[1][c] - corner[0][c];
+        e2[c] = corner[2][c] - corner[0][c];
+        for (int k = 0; k < 4; ++k) {
+            centre[c] += corner[k][c] / 4;
+        }
+    }
+    const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                         e1[0] * e2[1] - e1[1] * e2[0]};
+    const double nLength = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    const double dLength = std::sqrt(direction.x * direction.x + direction.y * direction.y +
+                                     direction.z * direction.z);
+    LitFace out;
+    out.term = -(n[0] * direction.x + n[1] * direction.y + n[2] * direction.z) /
+               (nLength * dLength) * normalLength;
+    double screen[2];
+    for (int c = 0; c < 2; ++c) {
+        screen[c] =
+            centre[0] * view(0, c) + centre[1] * view(1, c) + centre[2] * view(2, c) + view(3, c);
+    }
+    out.x = static_cast<int>(std::lround(320 + screen[0]));
+    out.y = static_cast<int>(std::lround(240 - screen[1]));
+    return out;
+}
+
+TEST_F(WorldDrawingTest, NormalsFollowTheInverseTransposeOfWorldAndView) {
+    D3DXMATRIX projection;
+    D3DXMatrixOrthoLH(&projection, 640, 480, 0, 1000);
+    device_->SetTransform(D3DTS_PROJECTION, &projection);
+    std::vector<std::uint16_t> indices;
+    const std::vector<LitVertex> cube = CubeFaces(indices);
+    Bind(cube, indices, D3DFVF_XYZ | D3DFVF_NORMAL);
+    device_->SetRenderState(D3DRS_LIGHTING, 1);
+    device_->SetRenderState(D3DRS_AMBIENT, 0x00202020u);
+    D3DMATERIAL8 material;
+    material.Diffuse = {1, 0.25f, 1, 1};
+    material.Ambient = {1, 1, 1, 1};
+    ASSERT_EQ(device_->SetMaterial(&material), D3D_OK);
+
+    struct Case {
+        const char* what;
+        float pitch;
+        D3DXVECTOR3 scale;
+        bool normalize;
+        double normalLength;  // of the transformed normal: 1 / s under a uniform scale s
+        float roll;           // of the view
+        D3DVECTOR direction;
+    };
+    // Pitched by 45 degrees, the faces of normals -z and -y face the viewer above and below
+    // the centre; stretched four times along y they lean towards the viewer.
+    const Case cases[] = {
+        {"stretched, light from the front", 0.7853982f, {1, 4, 1}, true, 1, 0, {0, 0, 1}},
+        {"stretched, light from below", 0.7853982f, {1, 4, 1}, true, 1, 0, {0, 1, 1}},
+        {"stretched, light from above", 0.7853982f, {1, 4, 1}, true, 1, 0, {0, -1, 2}},
+        {"stretched, the camera rolled", 0.7853982f, {1, 4, 1}, true, 1, 1.5707964f, {0, 1, 1}},
+        {"doubled, normalised", 0.7853982f, {2, 2, 2}, true, 1, 0, {0, 0.3f, 1}},
+        {"doubled, not normalised", 0.7853982f, {2, 2, 2}, false, 0.5, 0, {0, 0.3f, 1}},
+        {"halved, not normalised", 0.7853982f, {0.5f, 0.5f, 0.5f}, false, 2, 0, {0, 0.3f, 1}},
+    };
+    for (const Case& c : cases) {
+        D3DXMATRIX turn, stretch, place, view;
+        D3DXMatrixRotationYawPitchRoll(&turn, 0, c.pitch, 0);
+        D3DXMatrixScaling(&stretch, c.scale.x, c.scale.y, c.scale.z);
+        D3DXMatrixTranslation(&place, 0, 0, 500);
+        D3DXMatrixRotationYawPitchRoll(&view, 0, 0, c.roll);
+        const D3DXMATRIX world = turn * stretch * place;
+        device_->SetTransform(D3DTS_WORLD, &world);
+        device_->SetTransform(D3DTS_VIEW, &view);
+        device_->SetRenderState(D3DRS_NORMALIZENORMALS, c.normalize ? 1 : 0);
+        D3DLIGHT8 light;
+        light.Diffuse = {1, 1, 1, 1};
+        light.Direction = c.direction;
+        device_->SetLight(0, &light);
+        device_->LightEnable(0, 1);
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1, 0);
+        ASSERT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 24, 0, 12), D3D_OK);
+        for (int face : {0, 4}) {
+            const LitFace f = WorkOutFace(cube, face, world, view, c.direction, c.normalLength);
+            const double term = std::max(0.0, f.term);
+            const std::uint32_t pixel = Pixel(f.x, f.y);
+            const double diffuse[3] = {1, 0.25, 1};
+            for (int k = 0; k < 3; ++k) {
+                const double expected =
+                    std::min(255.0, std::floor((32.0 / 255 + diffuse[k] * term) * 255 + 0.5));
+                const double got = (pixel >> (16 - 8 * k)) & 0xFF;
+                EXPECT_NEAR(got, expected, 1) << c.what << ", face " << face << ", channel " << k;
+            }
+        }
+    }
 }
 
 struct ColouredVertex {

@@ -33,9 +33,24 @@ VertexPipeline::VertexPipeline(const VertexLayout& layout, const D3DMATRIX& worl
                                const D3DMATRIX& view, const D3DMATRIX& projection,
                                const LightingState& lighting)
     : layout_(layout),
-      world_(world),
       worldViewProjection_(D3DXMATRIX(world) * view * projection),
-      lighting_(&lighting) {}
+      lighting_(&lighting) {
+    D3DXMATRIX linear = D3DXMATRIX(world) * view;
+    linear(3, 0) = linear(3, 1) = linear(3, 2) = 0;
+    D3DXMATRIX inverse;
+    if (D3DXMatrixInverse(&inverse, nullptr, &linear) != nullptr) {
+        D3DXMatrixTranspose(&normalMatrix_, &inverse);
+    }
+    const auto& v = view.m;
+    for (std::uint32_t i = 0; i < lighting.lightCount; ++i) {
+        const D3DVECTOR& d = lighting.lights[i].Direction;
+        D3DXVECTOR3& towards = towardsLights_[i];
+        towards = {-(d.x * v[0][0] + d.y * v[1][0] + d.z * v[2][0]),
+                   -(d.x * v[0][1] + d.y * v[1][1] + d.z * v[2][1]),
+                   -(d.x * v[0][2] + d.y * v[1][2] + d.z * v[2][2])};
+        D3DXVec3Normalize(&towards, &towards);
+    }
+}
 
 VertexPipeline::VertexPipeline(const SoftShader& shader, const std::vector<ShaderVector>& constants)
     : shader_(&shader), constants_(&constants) {}
@@ -95,7 +110,7 @@ std::uint32_t VertexPipeline::Light(const std::uint8_t* p, std::uint32_t vertexC
         const float nx = LoadVertexFloat(p + layout_.normal),
                     ny = LoadVertexFloat(p + layout_.normal + 4),
                     nz = LoadVertexFloat(p + layout_.normal + 8);
-        const auto& w = world_.m;
+        const auto& w = normalMatrix_.m;
         normal = {nx * w[0][0] + ny * w[1][0] + nz * w[2][0],
                   nx * w[0][1] + ny * w[1][1] + nz * w[2][1],
                   nx * w[0][2] + ny * w[1][2] + nz * w[2][2]};
@@ -113,9 +128,7 @@ std::uint32_t VertexPipeline::Light(const std::uint8_t* p, std::uint32_t vertexC
         if (light.Type != D3DLIGHT_DIRECTIONAL) {
             continue;
         }
-        D3DXVECTOR3 toLight(-light.Direction.x, -light.Direction.y, -light.Direction.z);
-        D3DXVec3Normalize(&toLight, &toLight);
-        const float term = D3DXVec3Dot(&normal, &toLight);
+        const float term = D3DXVec3Dot(&normal, &towardsLights_[i]);
         if (term > 0) {
             dr += light.Diffuse.r * term;
             dg += light.Diffuse.g * term;

@@ -64,7 +64,10 @@ private:
     std::uint32_t Light(const std::uint8_t* vertex, std::uint32_t vertexColour) const;
 
     VertexLayout layout_;
-    D3DXMATRIX world_;
+    // Normals go by the inverse transpose of world x view (zero when that is singular), and
+    // lighting is done in view space, towards each light's direction turned by the view.
+    D3DXMATRIX normalMatrix_;
+    std::array<D3DXVECTOR3, kMaxActiveLights> towardsLights_{};
     D3DXMATRIX worldViewProjection_;
     const LightingState* lighting_ = nullptr;
     const SoftShader* shader_ = nullptr;
