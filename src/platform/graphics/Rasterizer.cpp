@@ -1,6 +1,7 @@
 #include "platform/graphics/Rasterizer.h"
 
 #include "platform/graphics/BlendRows.h"
+#include "platform/graphics/TextureSampler.h"
 
 #include <algorithm>
 #include <bit>
@@ -79,8 +80,12 @@ struct Triangle {
     std::int64_t fx[3], fy[3];  // the same in 1/256 pixel
     Plane z;
     bool perspective = false;
-    Plane u, v;       // texels (affine)
-    Plane q, uq, vq;  // rhw and texels x rhw (perspective)
+    Plane u, v;           // texels (affine)
+    Plane q, uq, vq;      // rhw and texels x rhw (perspective)
+    double leastRhw = 1;  // of the corners, above 0: q inside the triangle is not below it
+    // Point sampling with wrap on both axes, stepped in fixed point along a row when affine.
+    bool plainSampling = true;
+    bool linearMin = false, linearMag = false;
     bool flatColour = true;
     std::uint32_t colour = 0;
     Plane channel[4];  // a, r, g, b
@@ -106,10 +111,6 @@ std::int64_t StartFixed(double texels, std::uint32_t size) {
 std::int64_t StepFixed(double texelsPerPixel) {
     const double limited = std::clamp(texelsPerPixel, -65536.0, 65536.0);
     return std::llround(limited * kFixedOne);
-}
-
-std::int64_t PerspectiveTexel(double texels) {
-    return static_cast<std::int64_t>(std::floor(std::clamp(texels, -1e12, 1e12)));
 }
 
 struct Sampler {
@@ -416,16 +417,46 @@ std::uint32_t InterpolatedColour(const Triangle& t, double x, double y) {
     return out;
 }
 
-void GeneralSpan(const Span& s, const Triangle& t, const PixelPipeline& p, const Sampler& sampler) {
+// Whether the pixel at (x, y), at texel coordinates (tu, tv), samples linearly: the
+// magnification filter when one pixel step moves at most one texel, else the minification one.
+bool SamplesLinearly(const Triangle& t, double x, double y, double tu, double tv) {
+    if (t.linearMin == t.linearMag) {
+        return t.linearMin;
+    }
+    double dudx = t.u.dx, dvdx = t.v.dx, dudy = t.u.dy, dvdy = t.v.dy;
+    if (t.perspective) {
+        const double q = std::max(t.q.At(x, y), t.leastRhw);
+        dudx = (t.uq.dx - tu * t.q.dx) / q;
+        dvdx = (t.vq.dx - tv * t.q.dx) / q;
+        dudy = (t.uq.dy - tu * t.q.dy) / q;
+        dvdy = (t.vq.dy - tv * t.q.dy) / q;
+    }
+    const double along = std::max(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy);
+    return along <= 1 ? t.linearMag : t.linearMin;
+}
+
+std::uint32_t SampleAt(const Triangle& t, const TextureSampler& sampler, double x, double y) {
+    double tu, tv;
+    if (t.perspective) {
+        const double q = std::max(t.q.At(x, y), t.leastRhw);
+        tu = t.uq.At(x, y) / q;
+        tv = t.vq.At(x, y) / q;
+    } else {
+        tu = t.u.At(x, y);
+        tv = t.v.At(x, y);
+    }
+    return SamplesLinearly(t, x, y, tu, tv) ? sampler.Linear(tu, tv) : sampler.Point(tu, tv);
+}
+
+void GeneralSpan(const Span& s, const Triangle& t, const PixelPipeline& p, const Sampler& sampler,
+                 const TextureSampler& fullSampler) {
     std::int64_t u = s.u, v = s.v;
     const double y = s.y;
     for (int i = 0; i < s.count; ++i, u += s.du, v += s.dv) {
         const double x = s.x + i;
         std::uint32_t texel;
-        if (t.perspective) {
-            const double q = t.q.At(x, y);
-            texel = sampler.At(PerspectiveTexel(t.uq.At(x, y) / q),
-                               PerspectiveTexel(t.vq.At(x, y) / q));
+        if (t.perspective || !t.plainSampling) {
+            texel = SampleAt(t, fullSampler, x, y);
         } else {
             texel = sampler.At(u >> 32, v >> 32);
         }
@@ -522,6 +553,10 @@ void DrawTriangle(const RasterTarget& target, const PixelPipeline& pipeline,
     t.z = MakePlane(t, v[0]->z, v[1]->z, v[2]->z);
     t.perspective = !(v[0]->rhw == v[1]->rhw && v[1]->rhw == v[2]->rhw);
     if (t.perspective) {
+        t.leastRhw = std::min({v[0]->rhw, v[1]->rhw, v[2]->rhw});
+        if (!(t.leastRhw > 0)) {
+            return;
+        }
         t.q = MakePlane(t, v[0]->rhw, v[1]->rhw, v[2]->rhw);
         t.uq = MakePlane(t, double{v[0]->u} * width * v[0]->rhw,
                          double{v[1]->u} * width * v[1]->rhw, double{v[2]->u} * width * v[2]->rhw);
@@ -543,13 +578,24 @@ void DrawTriangle(const RasterTarget& target, const PixelPipeline& pipeline,
         }
     }
 
+    const PixelPipeline& p = pipeline;
+    const auto linear = [](std::uint32_t filter) {
+        return filter == kFilterLinear || filter == kFilterAnisotropic;
+    };
+    t.linearMin = linear(p.minFilter);
+    t.linearMag = linear(p.magFilter);
+    t.plainSampling =
+        texture.texels == nullptr ||
+        (!t.linearMin && !t.linearMag && p.addressU == kAddressWrap && p.addressV == kAddressWrap);
     const Sampler sampler{texture.texels, texture.width - 1, texture.height - 1,
                           static_cast<std::uint32_t>(std::countr_zero(texture.width))};
+    const TextureSampler fullSampler(texture.texels, texture.width, texture.height, p.addressU,
+                                     p.addressV, p.borderColour);
     const Edge edges[3] = {MakeEdge(t, 0, 1), MakeEdge(t, 1, 2), MakeEdge(t, 2, 0)};
 
     BlendKind blendKind = BlendKind::kNone;
-    const PixelPipeline& p = pipeline;
-    const bool fast = p.allowFastSpans && !t.perspective && t.flatColour && !p.depthTest &&
+    const bool fast = p.allowFastSpans && !t.perspective && t.plainSampling && t.flatColour &&
+                      !p.depthTest &&
                       ModulatesTextureAndDiffuse(p.colorOp, p.colorArg1, p.colorArg2) &&
                       ModulatesTextureAndDiffuse(p.alphaOp, p.alphaArg1, p.alphaArg2) &&
                       (!p.alphaTest || p.alphaFunc == kCmpGreater) && FastBlendKind(p, blendKind);
@@ -589,7 +635,7 @@ void DrawTriangle(const RasterTarget& target, const PixelPipeline& pipeline,
             s.v = StartFixed(t.v.At(s.x, s.y), texture.height);
         }
         if (!fast) {
-            GeneralSpan(s, t, p, sampler);
+            GeneralSpan(s, t, p, sampler, fullSampler);
         } else if (texturedSpan != nullptr) {
             texturedSpan(s, sampler, t.colour, reference);
         } else if (!p.alphaTest || (t.colour >> 24) > reference) {

@@ -260,6 +260,11 @@ PixelPipeline SoftDevice::Pipeline() const {
     p.depthWrite = p.depthTest && rs[D3DRS_ZWRITEENABLE] != 0;
     p.depthFunc = rs[D3DRS_ZFUNC];
     p.flatShade = rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT;
+    p.minFilter = stage[D3DTSS_MINFILTER];
+    p.magFilter = stage[D3DTSS_MAGFILTER];
+    p.addressU = stage[D3DTSS_ADDRESSU];
+    p.addressV = stage[D3DTSS_ADDRESSV];
+    p.borderColour = stage[D3DTSS_BORDERCOLOR];
     return p;
 }
 
