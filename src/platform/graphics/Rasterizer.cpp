@@ -18,7 +18,8 @@ constexpr double kFixedOne = 4294967296.0;  // texel coordinates in 32.32
 // Direct3D's numbers, as PixelPipeline carries them.
 constexpr std::uint32_t kOpDisable = 1, kOpSelectArg1 = 2, kOpSelectArg2 = 3, kOpModulate = 4,
                         kOpModulate2x = 5, kOpModulate4x = 6, kOpAdd = 7;
-constexpr std::uint32_t kArgDiffuse = 0, kArgCurrent = 1, kArgTexture = 2, kArgFactor = 3;
+constexpr std::uint32_t kArgDiffuse = 0, kArgCurrent = 1, kArgTexture = 2, kArgFactor = 3,
+                        kArgSpecular = 4;
 constexpr std::uint32_t kBlendZero = 1, kBlendOne = 2, kBlendSrcColor = 3, kBlendInvSrcColor = 4,
                         kBlendSrcAlpha = 5, kBlendInvSrcAlpha = 6, kBlendDestAlpha = 7,
                         kBlendInvDestAlpha = 8, kBlendDestColor = 9, kBlendInvDestColor = 10;
@@ -89,6 +90,9 @@ struct Triangle {
     bool flatColour = true;
     std::uint32_t colour = 0;
     Plane channel[4];  // a, r, g, b
+    bool flatSpecular = true;
+    std::uint32_t specular = 0;
+    Plane specularChannel[4];
 };
 
 Plane MakePlane(const Triangle& t, double a0, double a1, double a2) {
@@ -302,7 +306,7 @@ bool FastBlendKind(const PixelPipeline& p, BlendKind& kind) {
 // --- The general span: every supported state, pixel by pixel.
 
 std::uint32_t Argument(std::uint32_t arg, std::uint32_t texel, std::uint32_t diffuse,
-                       std::uint32_t factor) {
+                       std::uint32_t specular, std::uint32_t factor) {
     switch (arg & 0xF) {
         case kArgTexture:
             return texel;
@@ -311,8 +315,10 @@ std::uint32_t Argument(std::uint32_t arg, std::uint32_t texel, std::uint32_t dif
         case kArgDiffuse:
         case kArgCurrent:
             return diffuse;
+        case kArgSpecular:
+            return specular;
         default:
-            return 0;  // specular and the temporary register are black on this device
+            return 0;  // the temporary register is black on this device
     }
 }
 
@@ -333,20 +339,21 @@ std::uint32_t Operate(std::uint32_t op, std::uint32_t a, std::uint32_t b) {
     }
 }
 
-std::uint32_t StageOutput(const PixelPipeline& p, std::uint32_t texel, std::uint32_t diffuse) {
+std::uint32_t StageOutput(const PixelPipeline& p, std::uint32_t texel, std::uint32_t diffuse,
+                          std::uint32_t specular) {
     if (p.colorOp == kOpDisable) {
         return diffuse;
     }
-    const std::uint32_t c1 = Argument(p.colorArg1, texel, diffuse, p.textureFactor);
-    const std::uint32_t c2 = Argument(p.colorArg2, texel, diffuse, p.textureFactor);
+    const std::uint32_t c1 = Argument(p.colorArg1, texel, diffuse, specular, p.textureFactor);
+    const std::uint32_t c2 = Argument(p.colorArg2, texel, diffuse, specular, p.textureFactor);
     std::uint32_t out = 0;
     for (int shift = 0; shift < 24; shift += 8) {
         out |= Operate(p.colorOp, Channel(c1, shift), Channel(c2, shift)) << shift;
     }
     std::uint32_t alpha = diffuse >> 24;
     if (p.alphaOp != kOpDisable) {
-        const std::uint32_t a1 = Argument(p.alphaArg1, texel, diffuse, p.textureFactor);
-        const std::uint32_t a2 = Argument(p.alphaArg2, texel, diffuse, p.textureFactor);
+        const std::uint32_t a1 = Argument(p.alphaArg1, texel, diffuse, specular, p.textureFactor);
+        const std::uint32_t a2 = Argument(p.alphaArg2, texel, diffuse, specular, p.textureFactor);
         alpha = Operate(p.alphaOp, a1 >> 24, a2 >> 24);
     }
     return out | alpha << 24;
@@ -408,11 +415,19 @@ std::uint32_t Blend(const PixelPipeline& p, std::uint32_t s, std::uint32_t d) {
     return out;
 }
 
-std::uint32_t InterpolatedColour(const Triangle& t, double x, double y) {
+std::uint32_t InterpolatedColour(const Plane* channel, double x, double y) {
     std::uint32_t out = 0;
     for (int i = 0; i < 4; ++i) {
-        const double value = std::clamp(std::floor(t.channel[i].At(x, y) + 0.5), 0.0, 255.0);
+        const double value = std::clamp(std::floor(channel[i].At(x, y) + 0.5), 0.0, 255.0);
         out |= static_cast<std::uint32_t>(value) << (24 - 8 * i);
+    }
+    return out;
+}
+
+std::uint32_t AddSpecular(std::uint32_t c, std::uint32_t specular) {
+    std::uint32_t out = c & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        out |= std::min<std::uint32_t>(255, Channel(c, shift) + Channel(specular, shift)) << shift;
     }
     return out;
 }
@@ -460,8 +475,13 @@ void GeneralSpan(const Span& s, const Triangle& t, const PixelPipeline& p, const
         } else {
             texel = sampler.At(u >> 32, v >> 32);
         }
-        const std::uint32_t diffuse = t.flatColour ? t.colour : InterpolatedColour(t, x, y);
-        const std::uint32_t c = StageOutput(p, texel, diffuse);
+        const std::uint32_t diffuse = t.flatColour ? t.colour : InterpolatedColour(t.channel, x, y);
+        const std::uint32_t specular =
+            t.flatSpecular ? t.specular : InterpolatedColour(t.specularChannel, x, y);
+        std::uint32_t c = StageOutput(p, texel, diffuse, specular);
+        if (p.specularEnable) {
+            c = AddSpecular(c, specular);
+        }
         if (p.alphaTest && !Compare(p.alphaFunc, c >> 24, p.alphaRef & 0xFF)) {
             continue;
         }
@@ -577,6 +597,17 @@ void DrawTriangle(const RasterTarget& target, const PixelPipeline& pipeline,
                                      Channel(v[2]->colour, shift));
         }
     }
+    t.flatSpecular = pipeline.flatShade ||
+                     (v[0]->specular == v[1]->specular && v[1]->specular == v[2]->specular);
+    t.specular = pipeline.flatShade ? a.specular : v[0]->specular;
+    if (!t.flatSpecular) {
+        for (int i = 0; i < 4; ++i) {
+            const int shift = 24 - 8 * i;
+            t.specularChannel[i] =
+                MakePlane(t, Channel(v[0]->specular, shift), Channel(v[1]->specular, shift),
+                          Channel(v[2]->specular, shift));
+        }
+    }
 
     const PixelPipeline& p = pipeline;
     const auto linear = [](std::uint32_t filter) {
@@ -594,8 +625,9 @@ void DrawTriangle(const RasterTarget& target, const PixelPipeline& pipeline,
     const Edge edges[3] = {MakeEdge(t, 0, 1), MakeEdge(t, 1, 2), MakeEdge(t, 2, 0)};
 
     BlendKind blendKind = BlendKind::kNone;
+    const bool noSpecular = !p.specularEnable || (t.flatSpecular && (t.specular & 0xFFFFFF) == 0);
     const bool fast = p.allowFastSpans && !t.perspective && t.plainSampling && t.flatColour &&
-                      !p.depthTest &&
+                      noSpecular && !p.depthTest &&
                       ModulatesTextureAndDiffuse(p.colorOp, p.colorArg1, p.colorArg2) &&
                       ModulatesTextureAndDiffuse(p.alphaOp, p.alphaArg1, p.alphaArg2) &&
                       (!p.alphaTest || p.alphaFunc == kCmpGreater) && FastBlendKind(p, blendKind);

@@ -15,6 +15,7 @@ struct RasterVertex {
     float rhw = 1;       // 1 / w: texture coordinates are interpolated perspective-correct
     std::uint32_t colour = 0xFFFFFFFFu;
     float u = 0, v = 0;
+    std::uint32_t specular = 0;  // its red, green and blue are D3DTA_SPECULAR and the added colour
 };
 
 struct RasterTarget {
@@ -45,6 +46,7 @@ struct PixelPipeline {
     bool depthWrite = false;
     std::uint32_t depthFunc = 4;  // LESSEQUAL
     bool flatShade = false;
+    bool specularEnable = false;  // the specular colour added to stage 0's, saturated
     // Stage 0's sampling: the filter where a pixel covers more than one texel (min) and where
     // it covers at most one (mag), each axis's address mode, and the border colour.
     std::uint32_t minFilter = 1, magFilter = 1;  // POINT

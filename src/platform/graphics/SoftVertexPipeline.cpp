@@ -55,22 +55,25 @@ VertexPipeline::VertexPipeline(const VertexLayout& layout, const D3DMATRIX& worl
 VertexPipeline::VertexPipeline(const SoftShader& shader, const std::vector<ShaderVector>& constants)
     : shader_(&shader), constants_(&constants) {}
 
-ClipVertex VertexPipeline::Process(const std::uint8_t* vertex) const {
+ClipVertex VertexPipeline::Process(const std::uint8_t* const* vertex) const {
     if (shader_ == nullptr) {
-        return Fixed(vertex);
+        return Fixed(vertex[0]);
     }
     ShaderVector inputs[kVertexShaderInputs];
     shader_->declaration.Load(vertex, inputs);
     ShaderOutputs out;
     shader_->program.Run(inputs, *constants_, out);
     const ShaderVector& d = out.diffuse;
+    const ShaderVector& s = out.specular;
+    // Stage 0 reads the first set of texture coordinates.
     return {out.position[0],
             out.position[1],
             out.position[2],
             out.position[3],
             PackColour(d[0], d[1], d[2], d[3]),
-            out.texCoord[0],
-            out.texCoord[1]};
+            out.texCoords[0][0],
+            out.texCoords[0][1],
+            PackColour(s[0], s[1], s[2], s[3])};
 }
 
 ClipVertex VertexPipeline::Fixed(const std::uint8_t* p) const {
@@ -91,7 +94,8 @@ ClipVertex VertexPipeline::Fixed(const std::uint8_t* p) const {
             x * m[0][3] + y * m[1][3] + z * m[2][3] + m[3][3],
             colour,
             u,
-            v};
+            v,
+            0};
 }
 
 std::uint32_t VertexPipeline::Light(const std::uint8_t* p, std::uint32_t vertexColour) const {

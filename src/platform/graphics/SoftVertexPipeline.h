@@ -18,6 +18,7 @@ struct ClipVertex {
     float x, y, z, w;
     std::uint32_t colour;
     float u, v;
+    std::uint32_t specular;
 };
 
 inline constexpr std::uint32_t kMaxActiveLights = 8;
@@ -57,7 +58,8 @@ public:
     // The shader path.
     VertexPipeline(const SoftShader& shader, const std::vector<ShaderVector>& constants);
 
-    ClipVertex Process(const std::uint8_t* vertex) const;
+    // The vertex whose bytes in stream s begin at vertex[s]; the fixed function reads stream 0.
+    ClipVertex Process(const std::uint8_t* const* vertex) const;
 
 private:
     ClipVertex Fixed(const std::uint8_t* vertex) const;
