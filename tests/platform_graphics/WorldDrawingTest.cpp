@@ -5,9 +5,12 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
+#include "ShaderAssembler.h"
 #include "platform/graphics/D3DXMath.h"
+#include "platform/graphics/ShaderTokens.h"
 #include "platform_graphics/DeviceFixture.h"
 
 namespace graphics_test {
@@ -341,6 +344,135 @@ TEST_F(WorldDrawingTest, TextureCoordinatesArePerspectiveCorrect) {
     EXPECT_EQ(Pixel(320, 20), kBlack);  // above the wall's near edge
     // A range past the buffer's vertices is refused.
     EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 5, 0, 2), D3DERR_INVALIDCALL);
+    device_->SetTexture(0, nullptr);
+    texture->Release();
+}
+
+// A vertex buffer holding the bytes, bound to the stream.
+IDirect3DVertexBuffer8* StreamOf(IDirect3DDevice8* device, const void* bytes, std::uint32_t length,
+                                 std::uint32_t stream, std::uint32_t stride) {
+    IDirect3DVertexBuffer8* buffer = nullptr;
+    EXPECT_EQ(device->CreateVertexBuffer(length, 0, 0, D3DPOOL_MANAGED, &buffer), D3D_OK);
+    std::uint8_t* data = nullptr;
+    EXPECT_EQ(buffer->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, bytes, length);
+    buffer->Unlock();
+    EXPECT_EQ(device->SetStreamSource(stream, buffer, stride), D3D_OK);
+    return buffer;
+}
+
+std::uint32_t FloatBits(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    return bits;
+}
+
+TEST_F(WorldDrawingTest, AShaderDrawsFromTwoStreamsWithItsDeclarationsConstants) {
+    // Clip-space corners in stream 0; a skipped word and a colour in stream 1; c5 scales the
+    // colour into oD0 and c6 is oD1, added as the specular colour.
+    const std::uint32_t declaration[] = {D3DVSD_STREAM(0),
+                                         D3DVSD_REG(0, D3DVSDT_FLOAT4),
+                                         D3DVSD_STREAM(1),
+                                         D3DVSD_SKIP(1),
+                                         D3DVSD_REG(1, D3DVSDT_D3DCOLOR),
+                                         D3DVSD_CONST(5, 2),
+                                         FloatBits(0.5f),
+                                         FloatBits(0.5f),
+                                         FloatBits(1),
+                                         FloatBits(1),
+                                         FloatBits(0.25f),
+                                         FloatBits(0),
+                                         FloatBits(0),
+                                         FloatBits(0),
+                                         D3DVSD_END};
+    const vsasm::ShaderAssembly program =
+        vsasm::AssembleShader("vs.1.1\nmov oPos, v0\nmul oD0, v1, c5\nmov oD1, c6\n");
+    ASSERT_TRUE(program.Ok()) << program.ErrorText();
+    std::uint32_t shader = 0;
+    ASSERT_EQ(device_->CreateVertexShader(declaration, program.tokens.data(), &shader, 0), D3D_OK);
+    // A triangle over the middle of the screen.
+    const float corners[3][4] = {
+        {-0.5f, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 1}, {0, -0.5f, 0.5f, 1}};
+    const std::uint32_t colours[3][2] = {
+        {0xDEADBEEFu, 0xFF8040C0u}, {0xDEADBEEFu, 0xFF8040C0u}, {0xDEADBEEFu, 0xFF8040C0u}};
+    IDirect3DVertexBuffer8* positions = StreamOf(device_, corners, sizeof corners, 0, 16);
+    IDirect3DVertexBuffer8* colour = StreamOf(device_, colours, sizeof colours, 1, 8);
+    ASSERT_EQ(device_->CreateIndexBuffer(6, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices_), D3D_OK);
+    std::uint8_t* data = nullptr;
+    ASSERT_EQ(indices_->Lock(0, 0, &data, 0), D3D_OK);
+    const std::uint16_t order[3] = {0, 1, 2};
+    std::memcpy(data, order, 6);
+    indices_->Unlock();
+    device_->SetIndices(indices_, 0);
+    device_->SetRenderState(D3DRS_SPECULARENABLE, 1);
+    ASSERT_EQ(device_->SetVertexShader(shader), D3D_OK);
+    float c5[4] = {};
+    ASSERT_EQ(device_->GetVertexShaderConstant(5, c5, 1), D3D_OK);
+    EXPECT_EQ(c5[0], 0.5f);  // loaded when the shader was set
+    ASSERT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 3, 0, 1), D3D_OK);
+    // (0x80, 0x40, 0xC0) x (0.5, 0.5, 1) = (0x40, 0x20, 0xC0), plus 0.25 of red (0x40).
+    EXPECT_EQ(Pixel(320, 240), 0xFF8020C0u);
+    EXPECT_EQ(Pixel(320, 100), kBlack);
+    // Without the second stream, or from user memory, which stands for stream 0 alone, the
+    // shader cannot draw.
+    device_->SetStreamSource(1, nullptr, 0);
+    EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 3, 0, 1), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, corners, 16), D3DERR_INVALIDCALL);
+    device_->SetStreamSource(0, nullptr, 0);
+    positions->Release();
+    colour->Release();
+    device_->SetVertexShader(D3DFVF_XYZ);
+    EXPECT_EQ(device_->DeleteVertexShader(shader), D3D_OK);
+}
+
+TEST_F(WorldDrawingTest, AHugeButFiniteCornerIsClippedWhereItsEdgesLeaveTheView) {
+    // Clip space straight from the vertices. Corner a lies right of the view; corner c is
+    // (-3e38, 0, 0, 3e38): on the left plane, its distance to the right plane 6e38, past the
+    // float range. Clipped, the triangle is the quad (0, 240), (640, 240), (640, 180),
+    // (320, 120) on the screen: c, where edge c-a meets the right edge, where a-b does, b.
+    const std::uint32_t declaration[] = {D3DVSD_STREAM(0), D3DVSD_REG(0, D3DVSDT_FLOAT4),
+                                         D3DVSD_END};
+    const vsasm::ShaderAssembly program =
+        vsasm::AssembleShader("vs.1.1\nmov oPos, v0\nmov oD0, c0\n");
+    ASSERT_TRUE(program.Ok()) << program.ErrorText();
+    std::uint32_t shader = 0;
+    ASSERT_EQ(device_->CreateVertexShader(declaration, program.tokens.data(), &shader, 0), D3D_OK);
+    const float green[4] = {0, 1, 0, 1};
+    device_->SetVertexShaderConstant(0, green, 1);
+    const float corners[3][4] = {{2, 0, 0.5f, 1}, {0, 0.5f, 0.5f, 1}, {-3e38f, 0, 0, 3e38f}};
+    ASSERT_EQ(device_->SetVertexShader(shader), D3D_OK);
+    ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, corners, 16), D3D_OK);
+    for (const auto& [x, y] : {std::pair{320, 200}, {600, 200}, {100, 230}, {630, 235}}) {
+        EXPECT_EQ(Pixel(x, y), 0xFF00FF00u) << x << ", " << y;
+    }
+    for (const auto& [x, y] : {std::pair{320, 100}, {320, 250}, {50, 150}, {600, 150}}) {
+        EXPECT_EQ(Pixel(x, y), kBlack) << x << ", " << y;
+    }
+    device_->SetVertexShader(D3DFVF_XYZ);
+    EXPECT_EQ(device_->DeleteVertexShader(shader), D3D_OK);
+}
+
+TEST_F(WorldDrawingTest, AScreenTriangleWithACornerAtOrBehindTheEyeIsNotDrawn) {
+    IDirect3DTexture8* texture = MakeTexture(2, 1, {0xFFFF0000u, 0xFF00FF00u});
+    device_->SetTexture(0, texture);
+    struct Case {
+        float rhw[3];
+        bool drawn;
+    };
+    const Case cases[] = {
+        {{1, -1, 1}, false},  {{1, 0, 1}, false}, {{-1, -2, -1}, false},
+        {{1, 0.5f, 1}, true}, {{1, 1, 1}, true},
+    };
+    for (const Case& c : cases) {
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
+        const ScreenVertex corners[3] = {{100, 100, 0.5f, c.rhw[0], 0xFFFFFFFFu, 0, 0},
+                                         {300, 100, 0.5f, c.rhw[1], 0xFFFFFFFFu, 1, 0},
+                                         {100, 300, 0.5f, c.rhw[2], 0xFFFFFFFFu, 0, 1}};
+        device_->SetVertexShader(kFvfScreenVertex);
+        ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, corners, sizeof(ScreenVertex)),
+                  D3D_OK);
+        EXPECT_EQ(Pixel(150, 150) != kBlack, c.drawn) << c.rhw[0] << ", " << c.rhw[1];
+    }
     device_->SetTexture(0, nullptr);
     texture->Release();
 }

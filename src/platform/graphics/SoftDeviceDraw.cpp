@@ -12,32 +12,37 @@
 namespace platform {
 namespace {
 
-// The clipping blends in double: the distances of finite corners to a plane, and their
-// difference, may lie beyond the float range, and t then still lies in [0, 1].
-std::uint32_t LerpColour(std::uint32_t a, std::uint32_t b, double t) {
+// The clipping blends two corners in double by weights that sum to 1: the distances of finite
+// corners to a plane, and their difference, may lie beyond the float range, and a weight may
+// be far below the precision of the other, so each is worked out on its own.
+struct Weights {
+    double a, b;
+};
+
+std::uint32_t LerpColour(std::uint32_t a, std::uint32_t b, Weights w) {
     std::uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const double ca = (a >> shift) & 0xFF;
         const double cb = (b >> shift) & 0xFF;
-        const double value = std::clamp(ca + (cb - ca) * t + 0.5, 0.0, 255.0);
+        const double value = std::clamp(ca * w.a + cb * w.b + 0.5, 0.0, 255.0);
         out |= static_cast<std::uint32_t>(value) << shift;
     }
     return out;
 }
 
-float LerpFloat(float a, float b, double t) {
-    return static_cast<float>(a + (static_cast<double>(b) - a) * t);
+float LerpFloat(float a, float b, Weights w) {
+    return static_cast<float>(a * w.a + b * w.b);
 }
 
-ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, double t) {
-    return {LerpFloat(a.x, b.x, t),
-            LerpFloat(a.y, b.y, t),
-            LerpFloat(a.z, b.z, t),
-            LerpFloat(a.w, b.w, t),
-            LerpColour(a.colour, b.colour, t),
-            LerpFloat(a.u, b.u, t),
-            LerpFloat(a.v, b.v, t),
-            LerpColour(a.specular, b.specular, t)};
+ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, Weights w) {
+    return {LerpFloat(a.x, b.x, w),
+            LerpFloat(a.y, b.y, w),
+            LerpFloat(a.z, b.z, w),
+            LerpFloat(a.w, b.w, w),
+            LerpColour(a.colour, b.colour, w),
+            LerpFloat(a.u, b.u, w),
+            LerpFloat(a.v, b.v, w),
+            LerpColour(a.specular, b.specular, w)};
 }
 
 // A corner that is not finite would make the clipping blend NaN into the corners it makes
@@ -81,7 +86,7 @@ int ClipPolygon(ClipVertex* polygon, int count) {
                 scratch[out++] = a;
             }
             if ((da >= 0) != (db >= 0)) {
-                scratch[out++] = Lerp(a, b, da / (da - db));
+                scratch[out++] = Lerp(a, b, {-db / (da - db), da / (da - db)});
             }
         }
         std::copy(scratch, scratch + out, polygon);
