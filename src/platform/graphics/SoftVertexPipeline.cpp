@@ -35,8 +35,11 @@ VertexPipeline::VertexPipeline(const VertexLayout& layout, const D3DMATRIX& worl
     : layout_(layout),
       worldViewProjection_(D3DXMATRIX(world) * view * projection),
       lighting_(&lighting) {
+    // The upper 3 x 3 of world x view, alone.
     D3DXMATRIX linear = D3DXMATRIX(world) * view;
     linear(3, 0) = linear(3, 1) = linear(3, 2) = 0;
+    linear(0, 3) = linear(1, 3) = linear(2, 3) = 0;
+    linear(3, 3) = 1;
     D3DXMATRIX inverse;
     if (D3DXMatrixInverse(&inverse, nullptr, &linear) != nullptr) {
         D3DXMatrixTranspose(&normalMatrix_, &inverse);
