@@ -394,6 +394,41 @@ void SavedStateSeeds(Corpus& corpus, bool& ok) {
     SetNovelVariableCount(0);
 }
 
+// A triangle of each vertex kind the triangles target draws, inside the view and across its
+// edges, sampled by point and linearly.
+void TriangleSeeds(Corpus& corpus) {
+    const auto vertex = [](ByteWriter& out, std::initializer_list<float> position,
+                           std::uint32_t colour, float u, float v) {
+        for (float f : position) {
+            out.F32(f);
+        }
+        out.U32(colour);
+        out.F32(u);
+        out.F32(v);
+    };
+    ByteWriter screen;
+    screen.U8(0);
+    screen.U8(0);
+    vertex(screen, {10, 10, 0.5f, 1}, 0xFFFF0000u, 0, 0);
+    vertex(screen, {200, 20, 0.5f, 0.5f}, 0x8000FF00u, 2, 0);
+    vertex(screen, {30, 300, 0.5f, 0.25f}, 0xFF0000FFu, 0, 3);
+    corpus.Add("triangles", "screen", screen.Bytes());
+    ByteWriter world;
+    world.U8(1);
+    world.U8(0x27);
+    vertex(world, {-2, -1, 4, 0, 0, -1}, 0xFFFFFFFFu, -1, 0);
+    vertex(world, {2, -1, 6, 0, 0.7f, -0.7f}, 0xFF808080u, 2, 0);
+    vertex(world, {0, 3, -1, 1, 0, 0}, 0xFF202020u, 0, 2);
+    corpus.Add("triangles", "world", world.Bytes());
+    ByteWriter clip;
+    clip.U8(2);
+    clip.U8(0x4B);
+    vertex(clip, {-1.5f, -0.5f, 0.5f, 1}, 0xFFFFFF00u, 0, 0);
+    vertex(clip, {0.5f, 1.5f, 0.25f, 1}, 0xFF00FFFFu, 1, -1);
+    vertex(clip, {0.5f, -0.5f, 2, 1.5f}, 0xFFFF00FFu, 3, 1);
+    corpus.Add("triangles", "clip", clip.Bytes());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -414,6 +449,7 @@ int main(int argc, char** argv) {
     MapAttributeSeeds(corpus);
     AnimationSeeds(corpus);
     AlphaFileSeeds(corpus);
+    TriangleSeeds(corpus);
     bool ok = true;
     MessageScriptSeeds(corpus, demo, ok);
     ok = corpus.Ok() && ok;

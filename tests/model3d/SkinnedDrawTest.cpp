@@ -435,6 +435,45 @@ TEST_F(SkinnedModelItem, TheToonShadersQuantiseTheLightTerm) {
     }
 }
 
+// A two-bone shader as a game's own file may hold it: the bones found through a0, the
+// ambient colour as oD0 and the diffuse one as oD1, the specular colour that the device adds
+// when SPECULARENABLE is on.
+constexpr const char* kSpecularBoneShader = R"(vs.1.1
+mul r1, v2.zyxw, c0.wwww
+mov a0.x, r1.x
+m4x3 r0.xyz, v0, c[a0.x + 9]
+mul r0.xyz, r0.xyz, v1.xxxx
+add r5.w, c0.x, -v1.x
+mov a0.x, r1.y
+m4x3 r3.xyz, v0, c[a0.x + 9]
+mad r0.xyz, r3.xyz, r5.wwww, r0.xyz
+mov r0.w, c0.x
+m4x4 oPos, r0, c2
+mov oD0, c7
+mov oD1, c8
+mov oT0.xy, v4
+)";
+
+TEST_F(SkinnedModelItem, AShaderWithASpecularOutputAndRelativeBonesDrawsAsTheCpuSkinsIt) {
+    const vsasm::ShaderAssembly assembly = vsasm::AssembleShader(kSpecularBoneShader);
+    ASSERT_TRUE(assembly.Ok()) << assembly.ErrorText();
+    engine_.Folder().WriteHostFile("VS_Specular.vso", assembly.Bytes());
+    SkinShaders[1] = LoadVertexShader("VS_Specular.vso", SkinDeclarations[1]);
+    ASSERT_NE(SkinShaders[1], -1);
+    GetDevice()->SetRenderState(platform::D3DRS_SPECULARENABLE, 1);
+    // Ambient 0.2 (0x33) plus the specular (0.8, 0.6, 0.4): the reference's 0xFFFFCC99.
+    const std::vector<std::uint32_t> frameA = DrawItem(0.0f);
+    const std::vector<std::uint32_t> frameB = DrawItem(1.0f);
+    EXPECT_GT(CountOf(frameA, 0xFFFFCC99u), 200 * 80 - 400);
+    EXPECT_NE(frameA, frameB);
+    EXPECT_EQ(frameA, DrawReference(0));
+    EXPECT_EQ(frameB, DrawReference(1));
+    // Without the specular colour the ambient alone is left.
+    GetDevice()->SetRenderState(platform::D3DRS_SPECULARENABLE, 0);
+    const std::vector<std::uint32_t> ambient = DrawItem(1.0f);
+    EXPECT_EQ(CountOf(ambient, 0xFF333333u), CountOf(frameB, 0xFFFFCC99u));
+}
+
 TEST_F(SkinnedModelItem, OtherModelsAndAnimationsHaveNoStorage) {
     AnimModelItem& item = GetRenderList().AnimModel(0);
     const std::vector<std::uint32_t> black(640 * 480, 0xFF000000u);

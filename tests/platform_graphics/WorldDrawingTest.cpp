@@ -1,12 +1,16 @@
 // Untransformed vertices drawn from bound buffers: directional lighting with the material,
 // clipping against the near plane of a perspective projection, and perspective-correct texture
 // coordinates.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
+#include "ShaderAssembler.h"
 #include "platform/graphics/D3DXMath.h"
+#include "platform/graphics/ShaderTokens.h"
 #include "platform_graphics/DeviceFixture.h"
 
 namespace graphics_test {
@@ -157,6 +161,115 @@ TEST_F(WorldDrawingTest, ALitCubesFacesFollowTheLight) {
     EXPECT_EQ(Pixel(285, 240), 0xFFFFFFFFu);
 }
 
+// One face of the cube lit and placed, worked out on its own: the face's corners through the
+// world matrix give its normal as the cross product of two edges (outwards, by the corner order
+// of CubeFaces), whatever a scale does to the direction; the view only moves it on the screen.
+struct LitFace {
+    double term;  // the unit normal . towards the light, times the normal's length
+    int x, y;     // the face's centre on the screen (orthographic 640 x 480)
+};
+
+LitFace WorkOutFace(const std::vector<LitVertex>& cube, int face, const D3DXMATRIX& world,
+                    const D3DXMATRIX& view, const D3DVECTOR& direction, double normalLength) {
+    double corner[4][3];
+    for (int k = 0; k < 4; ++k) {
+        const LitVertex& v = cube[face * 4 + k];
+        for (int c = 0; c < 3; ++c) {
+            corner[k][c] = v.x * world(0, c) + v.y * world(1, c) + v.z * world(2, c) + world(3, c);
+        }
+    }
+    double e1[3], e2[3], centre[3] = {0, 0, 0};
+    for (int c = 0; c < 3; ++c) {
+        e1[c] = corner[1][c] - corner[0][c];
+        e2[c] = corner[2][c] - corner[0][c];
+        for (int k = 0; k < 4; ++k) {
+            centre[c] += corner[k][c] / 4;
+        }
+    }
+    const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                         e1[0] * e2[1] - e1[1] * e2[0]};
+    const double nLength = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    const double dLength = std::sqrt(direction.x * direction.x + direction.y * direction.y +
+                                     direction.z * direction.z);
+    LitFace out;
+    out.term = -(n[0] * direction.x + n[1] * direction.y + n[2] * direction.z) /
+               (nLength * dLength) * normalLength;
+    double screen[2];
+    for (int c = 0; c < 2; ++c) {
+        screen[c] =
+            centre[0] * view(0, c) + centre[1] * view(1, c) + centre[2] * view(2, c) + view(3, c);
+    }
+    out.x = static_cast<int>(std::lround(320 + screen[0]));
+    out.y = static_cast<int>(std::lround(240 - screen[1]));
+    return out;
+}
+
+TEST_F(WorldDrawingTest, NormalsFollowTheInverseTransposeOfWorldAndView) {
+    D3DXMATRIX projection;
+    D3DXMatrixOrthoLH(&projection, 640, 480, 0, 1000);
+    device_->SetTransform(D3DTS_PROJECTION, &projection);
+    std::vector<std::uint16_t> indices;
+    const std::vector<LitVertex> cube = CubeFaces(indices);
+    Bind(cube, indices, D3DFVF_XYZ | D3DFVF_NORMAL);
+    device_->SetRenderState(D3DRS_LIGHTING, 1);
+    device_->SetRenderState(D3DRS_AMBIENT, 0x00202020u);
+    D3DMATERIAL8 material;
+    material.Diffuse = {1, 0.25f, 1, 1};
+    material.Ambient = {1, 1, 1, 1};
+    ASSERT_EQ(device_->SetMaterial(&material), D3D_OK);
+
+    struct Case {
+        const char* what;
+        float pitch;
+        D3DXVECTOR3 scale;
+        bool normalize;
+        double normalLength;  // of the transformed normal: 1 / s under a uniform scale s
+        float roll;           // of the view
+        D3DVECTOR direction;
+    };
+    // Pitched by 45 degrees, the faces of normals -z and -y face the viewer above and below
+    // the centre; stretched four times along y they lean towards the viewer.
+    const Case cases[] = {
+        {"stretched, light from the front", 0.7853982f, {1, 4, 1}, true, 1, 0, {0, 0, 1}},
+        {"stretched, light from below", 0.7853982f, {1, 4, 1}, true, 1, 0, {0, 1, 1}},
+        {"stretched, light from above", 0.7853982f, {1, 4, 1}, true, 1, 0, {0, -1, 2}},
+        {"stretched, the camera rolled", 0.7853982f, {1, 4, 1}, true, 1, 1.5707964f, {0, 1, 1}},
+        {"doubled, normalised", 0.7853982f, {2, 2, 2}, true, 1, 0, {0, 0.3f, 1}},
+        {"doubled, not normalised", 0.7853982f, {2, 2, 2}, false, 0.5, 0, {0, 0.3f, 1}},
+        {"halved, not normalised", 0.7853982f, {0.5f, 0.5f, 0.5f}, false, 2, 0, {0, 0.3f, 1}},
+    };
+    for (const Case& c : cases) {
+        D3DXMATRIX turn, stretch, place, view;
+        D3DXMatrixRotationYawPitchRoll(&turn, 0, c.pitch, 0);
+        D3DXMatrixScaling(&stretch, c.scale.x, c.scale.y, c.scale.z);
+        D3DXMatrixTranslation(&place, 0, 0, 500);
+        D3DXMatrixRotationYawPitchRoll(&view, 0, 0, c.roll);
+        const D3DXMATRIX world = turn * stretch * place;
+        device_->SetTransform(D3DTS_WORLD, &world);
+        device_->SetTransform(D3DTS_VIEW, &view);
+        device_->SetRenderState(D3DRS_NORMALIZENORMALS, c.normalize ? 1 : 0);
+        D3DLIGHT8 light;
+        light.Diffuse = {1, 1, 1, 1};
+        light.Direction = c.direction;
+        device_->SetLight(0, &light);
+        device_->LightEnable(0, 1);
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1, 0);
+        ASSERT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 24, 0, 12), D3D_OK);
+        for (int face : {0, 4}) {
+            const LitFace f = WorkOutFace(cube, face, world, view, c.direction, c.normalLength);
+            const double term = std::max(0.0, f.term);
+            const std::uint32_t pixel = Pixel(f.x, f.y);
+            const double diffuse[3] = {1, 0.25, 1};
+            for (int k = 0; k < 3; ++k) {
+                const double expected =
+                    std::min(255.0, std::floor((32.0 / 255 + diffuse[k] * term) * 255 + 0.5));
+                const double got = (pixel >> (16 - 8 * k)) & 0xFF;
+                EXPECT_NEAR(got, expected, 1) << c.what << ", face " << face << ", channel " << k;
+            }
+        }
+    }
+}
+
 struct ColouredVertex {
     float x, y, z;
     std::uint32_t colour;
@@ -231,6 +344,135 @@ TEST_F(WorldDrawingTest, TextureCoordinatesArePerspectiveCorrect) {
     EXPECT_EQ(Pixel(320, 20), kBlack);  // above the wall's near edge
     // A range past the buffer's vertices is refused.
     EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 5, 0, 2), D3DERR_INVALIDCALL);
+    device_->SetTexture(0, nullptr);
+    texture->Release();
+}
+
+// A vertex buffer holding the bytes, bound to the stream.
+IDirect3DVertexBuffer8* StreamOf(IDirect3DDevice8* device, const void* bytes, std::uint32_t length,
+                                 std::uint32_t stream, std::uint32_t stride) {
+    IDirect3DVertexBuffer8* buffer = nullptr;
+    EXPECT_EQ(device->CreateVertexBuffer(length, 0, 0, D3DPOOL_MANAGED, &buffer), D3D_OK);
+    std::uint8_t* data = nullptr;
+    EXPECT_EQ(buffer->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, bytes, length);
+    buffer->Unlock();
+    EXPECT_EQ(device->SetStreamSource(stream, buffer, stride), D3D_OK);
+    return buffer;
+}
+
+std::uint32_t FloatBits(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    return bits;
+}
+
+TEST_F(WorldDrawingTest, AShaderDrawsFromTwoStreamsWithItsDeclarationsConstants) {
+    // Clip-space corners in stream 0; a skipped word and a colour in stream 1; c5 scales the
+    // colour into oD0 and c6 is oD1, added as the specular colour.
+    const std::uint32_t declaration[] = {D3DVSD_STREAM(0),
+                                         D3DVSD_REG(0, D3DVSDT_FLOAT4),
+                                         D3DVSD_STREAM(1),
+                                         D3DVSD_SKIP(1),
+                                         D3DVSD_REG(1, D3DVSDT_D3DCOLOR),
+                                         D3DVSD_CONST(5, 2),
+                                         FloatBits(0.5f),
+                                         FloatBits(0.5f),
+                                         FloatBits(1),
+                                         FloatBits(1),
+                                         FloatBits(0.25f),
+                                         FloatBits(0),
+                                         FloatBits(0),
+                                         FloatBits(0),
+                                         D3DVSD_END};
+    const vsasm::ShaderAssembly program =
+        vsasm::AssembleShader("vs.1.1\nmov oPos, v0\nmul oD0, v1, c5\nmov oD1, c6\n");
+    ASSERT_TRUE(program.Ok()) << program.ErrorText();
+    std::uint32_t shader = 0;
+    ASSERT_EQ(device_->CreateVertexShader(declaration, program.tokens.data(), &shader, 0), D3D_OK);
+    // A triangle over the middle of the screen.
+    const float corners[3][4] = {
+        {-0.5f, 0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.5f, 1}, {0, -0.5f, 0.5f, 1}};
+    const std::uint32_t colours[3][2] = {
+        {0xDEADBEEFu, 0xFF8040C0u}, {0xDEADBEEFu, 0xFF8040C0u}, {0xDEADBEEFu, 0xFF8040C0u}};
+    IDirect3DVertexBuffer8* positions = StreamOf(device_, corners, sizeof corners, 0, 16);
+    IDirect3DVertexBuffer8* colour = StreamOf(device_, colours, sizeof colours, 1, 8);
+    ASSERT_EQ(device_->CreateIndexBuffer(6, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices_), D3D_OK);
+    std::uint8_t* data = nullptr;
+    ASSERT_EQ(indices_->Lock(0, 0, &data, 0), D3D_OK);
+    const std::uint16_t order[3] = {0, 1, 2};
+    std::memcpy(data, order, 6);
+    indices_->Unlock();
+    device_->SetIndices(indices_, 0);
+    device_->SetRenderState(D3DRS_SPECULARENABLE, 1);
+    ASSERT_EQ(device_->SetVertexShader(shader), D3D_OK);
+    float c5[4] = {};
+    ASSERT_EQ(device_->GetVertexShaderConstant(5, c5, 1), D3D_OK);
+    EXPECT_EQ(c5[0], 0.5f);  // loaded when the shader was set
+    ASSERT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 3, 0, 1), D3D_OK);
+    // (0x80, 0x40, 0xC0) x (0.5, 0.5, 1) = (0x40, 0x20, 0xC0), plus 0.25 of red (0x40).
+    EXPECT_EQ(Pixel(320, 240), 0xFF8020C0u);
+    EXPECT_EQ(Pixel(320, 100), kBlack);
+    // Without the second stream, or from user memory, which stands for stream 0 alone, the
+    // shader cannot draw.
+    device_->SetStreamSource(1, nullptr, 0);
+    EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 3, 0, 1), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, corners, 16), D3DERR_INVALIDCALL);
+    device_->SetStreamSource(0, nullptr, 0);
+    positions->Release();
+    colour->Release();
+    device_->SetVertexShader(D3DFVF_XYZ);
+    EXPECT_EQ(device_->DeleteVertexShader(shader), D3D_OK);
+}
+
+TEST_F(WorldDrawingTest, AHugeButFiniteCornerIsClippedWhereItsEdgesLeaveTheView) {
+    // Clip space straight from the vertices. Corner a lies right of the view; corner c is
+    // (-3e38, 0, 0, 3e38): on the left plane, its distance to the right plane 6e38, past the
+    // float range. Clipped, the triangle is the quad (0, 240), (640, 240), (640, 180),
+    // (320, 120) on the screen: c, where edge c-a meets the right edge, where a-b does, b.
+    const std::uint32_t declaration[] = {D3DVSD_STREAM(0), D3DVSD_REG(0, D3DVSDT_FLOAT4),
+                                         D3DVSD_END};
+    const vsasm::ShaderAssembly program =
+        vsasm::AssembleShader("vs.1.1\nmov oPos, v0\nmov oD0, c0\n");
+    ASSERT_TRUE(program.Ok()) << program.ErrorText();
+    std::uint32_t shader = 0;
+    ASSERT_EQ(device_->CreateVertexShader(declaration, program.tokens.data(), &shader, 0), D3D_OK);
+    const float green[4] = {0, 1, 0, 1};
+    device_->SetVertexShaderConstant(0, green, 1);
+    const float corners[3][4] = {{2, 0, 0.5f, 1}, {0, 0.5f, 0.5f, 1}, {-3e38f, 0, 0, 3e38f}};
+    ASSERT_EQ(device_->SetVertexShader(shader), D3D_OK);
+    ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, corners, 16), D3D_OK);
+    for (const auto& [x, y] : {std::pair{320, 200}, {600, 200}, {100, 230}, {630, 235}}) {
+        EXPECT_EQ(Pixel(x, y), 0xFF00FF00u) << x << ", " << y;
+    }
+    for (const auto& [x, y] : {std::pair{320, 100}, {320, 250}, {50, 150}, {600, 150}}) {
+        EXPECT_EQ(Pixel(x, y), kBlack) << x << ", " << y;
+    }
+    device_->SetVertexShader(D3DFVF_XYZ);
+    EXPECT_EQ(device_->DeleteVertexShader(shader), D3D_OK);
+}
+
+TEST_F(WorldDrawingTest, AScreenTriangleWithACornerAtOrBehindTheEyeIsNotDrawn) {
+    IDirect3DTexture8* texture = MakeTexture(2, 1, {0xFFFF0000u, 0xFF00FF00u});
+    device_->SetTexture(0, texture);
+    struct Case {
+        float rhw[3];
+        bool drawn;
+    };
+    const Case cases[] = {
+        {{1, -1, 1}, false},  {{1, 0, 1}, false}, {{-1, -2, -1}, false},
+        {{1, 0.5f, 1}, true}, {{1, 1, 1}, true},
+    };
+    for (const Case& c : cases) {
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1, 0);
+        const ScreenVertex corners[3] = {{100, 100, 0.5f, c.rhw[0], 0xFFFFFFFFu, 0, 0},
+                                         {300, 100, 0.5f, c.rhw[1], 0xFFFFFFFFu, 1, 0},
+                                         {100, 300, 0.5f, c.rhw[2], 0xFFFFFFFFu, 0, 1}};
+        device_->SetVertexShader(kFvfScreenVertex);
+        ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, corners, sizeof(ScreenVertex)),
+                  D3D_OK);
+        EXPECT_EQ(Pixel(150, 150) != kBlack, c.drawn) << c.rhw[0] << ", " << c.rhw[1];
+    }
     device_->SetTexture(0, nullptr);
     texture->Release();
 }

@@ -19,13 +19,15 @@ struct Opcode {
 };
 
 constexpr Opcode kOpcodes[] = {
-    {"mov", D3DSIO_MOV, 1},   {"add", D3DSIO_ADD, 2},   {"sub", D3DSIO_SUB, 2},
-    {"mul", D3DSIO_MUL, 2},   {"mad", D3DSIO_MAD, 3},   {"dp3", D3DSIO_DP3, 2},
-    {"dp4", D3DSIO_DP4, 2},   {"min", D3DSIO_MIN, 2},   {"max", D3DSIO_MAX, 2},
-    {"slt", D3DSIO_SLT, 2},   {"sge", D3DSIO_SGE, 2},   {"rcp", D3DSIO_RCP, 1},
-    {"rsq", D3DSIO_RSQ, 1},   {"frc", D3DSIO_FRC, 1},   {"lit", D3DSIO_LIT, 1},
-    {"expp", D3DSIO_EXPP, 1}, {"m4x4", D3DSIO_M4x4, 2}, {"m4x3", D3DSIO_M4x3, 2},
-    {"m3x3", D3DSIO_M3x3, 2},
+    {"nop", D3DSIO_NOP, -1},  {"mov", D3DSIO_MOV, 1},   {"add", D3DSIO_ADD, 2},
+    {"sub", D3DSIO_SUB, 2},   {"mul", D3DSIO_MUL, 2},   {"mad", D3DSIO_MAD, 3},
+    {"dp3", D3DSIO_DP3, 2},   {"dp4", D3DSIO_DP4, 2},   {"dst", D3DSIO_DST, 2},
+    {"min", D3DSIO_MIN, 2},   {"max", D3DSIO_MAX, 2},   {"slt", D3DSIO_SLT, 2},
+    {"sge", D3DSIO_SGE, 2},   {"rcp", D3DSIO_RCP, 1},   {"rsq", D3DSIO_RSQ, 1},
+    {"exp", D3DSIO_EXP, 1},   {"expp", D3DSIO_EXPP, 1}, {"log", D3DSIO_LOG, 1},
+    {"logp", D3DSIO_LOGP, 1}, {"frc", D3DSIO_FRC, 1},   {"lit", D3DSIO_LIT, 1},
+    {"m4x4", D3DSIO_M4x4, 2}, {"m4x3", D3DSIO_M4x3, 2}, {"m3x4", D3DSIO_M3x4, 2},
+    {"m3x3", D3DSIO_M3x3, 2}, {"m3x2", D3DSIO_M3x2, 2},
 };
 
 std::string_view Trim(std::string_view text) {
@@ -266,15 +268,23 @@ ShaderAssembly AssembleShader(std::string_view source) {
             fail("unknown instruction " + std::string(mnemonic));
             continue;
         }
-        if (operands.size() != static_cast<std::size_t>(opcode->sources) + 1) {
+        if (operands.size() != static_cast<std::size_t>(opcode->sources + 1)) {
             fail(std::string(mnemonic) + " takes " + std::to_string(opcode->sources + 1) +
                  " operands");
             continue;
         }
         std::string error;
         std::vector<std::uint32_t> instruction{opcode->code};
-        if (const std::optional<std::uint32_t> dst = Destination(operands[0], error)) {
-            instruction.push_back(*dst);
+        if (!operands.empty()) {
+            if (const std::optional<std::uint32_t> dst = Destination(operands[0], error)) {
+                instruction.push_back(*dst);
+                const bool address =
+                    (*dst & D3DSP_REGTYPE_MASK) >> D3DSP_REGTYPE_SHIFT == D3DSPR_ADDR;
+                if (address && (opcode->code != D3DSIO_MOV ||
+                                (*dst & D3DSP_WRITEMASK_ALL) != 1u << D3DSP_WRITEMASK_SHIFT)) {
+                    error = "a0 is written by mov alone, as a0.x";
+                }
+            }
         }
         for (std::size_t i = 1; i < operands.size() && error.empty(); ++i) {
             if (const std::optional<std::uint32_t> src = Source(operands[i], error)) {

@@ -3,10 +3,11 @@
 // Source, one statement a line, ';' or "//" starts a comment:
 //   vs.1.1                        the version, first
 //   mad r0.xyz, r1, c[a0.x + 9], -v1.xxxx
-// Destinations: r0..r11, a0, oPos, oD0, oD1, oT0..oT7, with an optional write mask (.xz).
-// Sources: r, v0..v15, c0..c95, c[a0.x + n], with an optional '-' and swizzle (.zyxw; fewer
-// than four letters repeat the last). Instructions: mov add sub mul mad dp3 dp4 min max slt
-// sge rcp rsq frc lit expp m4x4 m4x3 m3x3.
+// Destinations: r0..r11, a0 (by mov, as a0.x), oPos, oFog, oPts, oD0, oD1, oT0..oT7, with an
+// optional write mask (.xz). Sources: r, v0..v15, c0..c95, c[a0.x + n], with an optional '-'
+// and swizzle (.zyxw; fewer than four letters repeat the last). Instructions: nop mov add sub
+// mul mad dp3 dp4 dst min max slt sge rcp rsq exp expp log logp frc lit m4x4 m4x3 m3x4 m3x3
+// m3x2.
 #pragma once
 
 #include <cstdint>

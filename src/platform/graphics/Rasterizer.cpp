@@ -1,6 +1,7 @@
 #include "platform/graphics/Rasterizer.h"
 
 #include "platform/graphics/BlendRows.h"
+#include "platform/graphics/TextureSampler.h"
 
 #include <algorithm>
 #include <bit>
@@ -17,7 +18,8 @@ constexpr double kFixedOne = 4294967296.0;  // texel coordinates in 32.32
 // Direct3D's numbers, as PixelPipeline carries them.
 constexpr std::uint32_t kOpDisable = 1, kOpSelectArg1 = 2, kOpSelectArg2 = 3, kOpModulate = 4,
                         kOpModulate2x = 5, kOpModulate4x = 6, kOpAdd = 7;
-constexpr std::uint32_t kArgDiffuse = 0, kArgCurrent = 1, kArgTexture = 2, kArgFactor = 3;
+constexpr std::uint32_t kArgDiffuse = 0, kArgCurrent = 1, kArgTexture = 2, kArgFactor = 3,
+                        kArgSpecular = 4;
 constexpr std::uint32_t kBlendZero = 1, kBlendOne = 2, kBlendSrcColor = 3, kBlendInvSrcColor = 4,
                         kBlendSrcAlpha = 5, kBlendInvSrcAlpha = 6, kBlendDestAlpha = 7,
                         kBlendInvDestAlpha = 8, kBlendDestColor = 9, kBlendInvDestColor = 10;
@@ -79,11 +81,18 @@ struct Triangle {
     std::int64_t fx[3], fy[3];  // the same in 1/256 pixel
     Plane z;
     bool perspective = false;
-    Plane u, v;       // texels (affine)
-    Plane q, uq, vq;  // rhw and texels x rhw (perspective)
+    Plane u, v;           // texels (affine)
+    Plane q, uq, vq;      // rhw and texels x rhw (perspective)
+    double leastRhw = 1;  // of the corners, above 0: q inside the triangle is not below it
+    // Point sampling with wrap on both axes, stepped in fixed point along a row when affine.
+    bool plainSampling = true;
+    bool linearMin = false, linearMag = false;
     bool flatColour = true;
     std::uint32_t colour = 0;
     Plane channel[4];  // a, r, g, b
+    bool flatSpecular = true;
+    std::uint32_t specular = 0;
+    Plane specularChannel[4];
 };
 
 Plane MakePlane(const Triangle& t, double a0, double a1, double a2) {
@@ -106,10 +115,6 @@ std::int64_t StartFixed(double texels, std::uint32_t size) {
 std::int64_t StepFixed(double texelsPerPixel) {
     const double limited = std::clamp(texelsPerPixel, -65536.0, 65536.0);
     return std::llround(limited * kFixedOne);
-}
-
-std::int64_t PerspectiveTexel(double texels) {
-    return static_cast<std::int64_t>(std::floor(std::clamp(texels, -1e12, 1e12)));
 }
 
 struct Sampler {
@@ -301,7 +306,7 @@ bool FastBlendKind(const PixelPipeline& p, BlendKind& kind) {
 // --- The general span: every supported state, pixel by pixel.
 
 std::uint32_t Argument(std::uint32_t arg, std::uint32_t texel, std::uint32_t diffuse,
-                       std::uint32_t factor) {
+                       std::uint32_t specular, std::uint32_t factor) {
     switch (arg & 0xF) {
         case kArgTexture:
             return texel;
@@ -310,8 +315,10 @@ std::uint32_t Argument(std::uint32_t arg, std::uint32_t texel, std::uint32_t dif
         case kArgDiffuse:
         case kArgCurrent:
             return diffuse;
+        case kArgSpecular:
+            return specular;
         default:
-            return 0;  // specular and the temporary register are black on this device
+            return 0;  // the temporary register is black on this device
     }
 }
 
@@ -332,20 +339,21 @@ std::uint32_t Operate(std::uint32_t op, std::uint32_t a, std::uint32_t b) {
     }
 }
 
-std::uint32_t StageOutput(const PixelPipeline& p, std::uint32_t texel, std::uint32_t diffuse) {
+std::uint32_t StageOutput(const PixelPipeline& p, std::uint32_t texel, std::uint32_t diffuse,
+                          std::uint32_t specular) {
     if (p.colorOp == kOpDisable) {
         return diffuse;
     }
-    const std::uint32_t c1 = Argument(p.colorArg1, texel, diffuse, p.textureFactor);
-    const std::uint32_t c2 = Argument(p.colorArg2, texel, diffuse, p.textureFactor);
+    const std::uint32_t c1 = Argument(p.colorArg1, texel, diffuse, specular, p.textureFactor);
+    const std::uint32_t c2 = Argument(p.colorArg2, texel, diffuse, specular, p.textureFactor);
     std::uint32_t out = 0;
     for (int shift = 0; shift < 24; shift += 8) {
         out |= Operate(p.colorOp, Channel(c1, shift), Channel(c2, shift)) << shift;
     }
     std::uint32_t alpha = diffuse >> 24;
     if (p.alphaOp != kOpDisable) {
-        const std::uint32_t a1 = Argument(p.alphaArg1, texel, diffuse, p.textureFactor);
-        const std::uint32_t a2 = Argument(p.alphaArg2, texel, diffuse, p.textureFactor);
+        const std::uint32_t a1 = Argument(p.alphaArg1, texel, diffuse, specular, p.textureFactor);
+        const std::uint32_t a2 = Argument(p.alphaArg2, texel, diffuse, specular, p.textureFactor);
         alpha = Operate(p.alphaOp, a1 >> 24, a2 >> 24);
     }
     return out | alpha << 24;
@@ -407,30 +415,73 @@ std::uint32_t Blend(const PixelPipeline& p, std::uint32_t s, std::uint32_t d) {
     return out;
 }
 
-std::uint32_t InterpolatedColour(const Triangle& t, double x, double y) {
+std::uint32_t InterpolatedColour(const Plane* channel, double x, double y) {
     std::uint32_t out = 0;
     for (int i = 0; i < 4; ++i) {
-        const double value = std::clamp(std::floor(t.channel[i].At(x, y) + 0.5), 0.0, 255.0);
+        const double value = std::clamp(std::floor(channel[i].At(x, y) + 0.5), 0.0, 255.0);
         out |= static_cast<std::uint32_t>(value) << (24 - 8 * i);
     }
     return out;
 }
 
-void GeneralSpan(const Span& s, const Triangle& t, const PixelPipeline& p, const Sampler& sampler) {
+std::uint32_t AddSpecular(std::uint32_t c, std::uint32_t specular) {
+    std::uint32_t out = c & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        out |= std::min<std::uint32_t>(255, Channel(c, shift) + Channel(specular, shift)) << shift;
+    }
+    return out;
+}
+
+// Whether the pixel at (x, y), at texel coordinates (tu, tv), samples linearly: the
+// magnification filter when one pixel step moves at most one texel, else the minification one.
+bool SamplesLinearly(const Triangle& t, double x, double y, double tu, double tv) {
+    if (t.linearMin == t.linearMag) {
+        return t.linearMin;
+    }
+    double dudx = t.u.dx, dvdx = t.v.dx, dudy = t.u.dy, dvdy = t.v.dy;
+    if (t.perspective) {
+        const double q = std::max(t.q.At(x, y), t.leastRhw);
+        dudx = (t.uq.dx - tu * t.q.dx) / q;
+        dvdx = (t.vq.dx - tv * t.q.dx) / q;
+        dudy = (t.uq.dy - tu * t.q.dy) / q;
+        dvdy = (t.vq.dy - tv * t.q.dy) / q;
+    }
+    const double along = std::max(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy);
+    return along <= 1 ? t.linearMag : t.linearMin;
+}
+
+std::uint32_t SampleAt(const Triangle& t, const TextureSampler& sampler, double x, double y) {
+    double tu, tv;
+    if (t.perspective) {
+        const double q = std::max(t.q.At(x, y), t.leastRhw);
+        tu = t.uq.At(x, y) / q;
+        tv = t.vq.At(x, y) / q;
+    } else {
+        tu = t.u.At(x, y);
+        tv = t.v.At(x, y);
+    }
+    return SamplesLinearly(t, x, y, tu, tv) ? sampler.Linear(tu, tv) : sampler.Point(tu, tv);
+}
+
+void GeneralSpan(const Span& s, const Triangle& t, const PixelPipeline& p, const Sampler& sampler,
+                 const TextureSampler& fullSampler) {
     std::int64_t u = s.u, v = s.v;
     const double y = s.y;
     for (int i = 0; i < s.count; ++i, u += s.du, v += s.dv) {
         const double x = s.x + i;
         std::uint32_t texel;
-        if (t.perspective) {
-            const double q = t.q.At(x, y);
-            texel = sampler.At(PerspectiveTexel(t.uq.At(x, y) / q),
-                               PerspectiveTexel(t.vq.At(x, y) / q));
+        if (t.perspective || !t.plainSampling) {
+            texel = SampleAt(t, fullSampler, x, y);
         } else {
             texel = sampler.At(u >> 32, v >> 32);
         }
-        const std::uint32_t diffuse = t.flatColour ? t.colour : InterpolatedColour(t, x, y);
-        const std::uint32_t c = StageOutput(p, texel, diffuse);
+        const std::uint32_t diffuse = t.flatColour ? t.colour : InterpolatedColour(t.channel, x, y);
+        const std::uint32_t specular =
+            t.flatSpecular ? t.specular : InterpolatedColour(t.specularChannel, x, y);
+        std::uint32_t c = StageOutput(p, texel, diffuse, specular);
+        if (p.specularEnable) {
+            c = AddSpecular(c, specular);
+        }
         if (p.alphaTest && !Compare(p.alphaFunc, c >> 24, p.alphaRef & 0xFF)) {
             continue;
         }
@@ -522,6 +573,10 @@ void DrawTriangle(const RasterTarget& target, const PixelPipeline& pipeline,
     t.z = MakePlane(t, v[0]->z, v[1]->z, v[2]->z);
     t.perspective = !(v[0]->rhw == v[1]->rhw && v[1]->rhw == v[2]->rhw);
     if (t.perspective) {
+        t.leastRhw = std::min({v[0]->rhw, v[1]->rhw, v[2]->rhw});
+        if (!(t.leastRhw > 0)) {
+            return;
+        }
         t.q = MakePlane(t, v[0]->rhw, v[1]->rhw, v[2]->rhw);
         t.uq = MakePlane(t, double{v[0]->u} * width * v[0]->rhw,
                          double{v[1]->u} * width * v[1]->rhw, double{v[2]->u} * width * v[2]->rhw);
@@ -542,14 +597,37 @@ void DrawTriangle(const RasterTarget& target, const PixelPipeline& pipeline,
                                      Channel(v[2]->colour, shift));
         }
     }
+    t.flatSpecular = pipeline.flatShade ||
+                     (v[0]->specular == v[1]->specular && v[1]->specular == v[2]->specular);
+    t.specular = pipeline.flatShade ? a.specular : v[0]->specular;
+    if (!t.flatSpecular) {
+        for (int i = 0; i < 4; ++i) {
+            const int shift = 24 - 8 * i;
+            t.specularChannel[i] =
+                MakePlane(t, Channel(v[0]->specular, shift), Channel(v[1]->specular, shift),
+                          Channel(v[2]->specular, shift));
+        }
+    }
 
+    const PixelPipeline& p = pipeline;
+    const auto linear = [](std::uint32_t filter) {
+        return filter == kFilterLinear || filter == kFilterAnisotropic;
+    };
+    t.linearMin = linear(p.minFilter);
+    t.linearMag = linear(p.magFilter);
+    t.plainSampling =
+        texture.texels == nullptr ||
+        (!t.linearMin && !t.linearMag && p.addressU == kAddressWrap && p.addressV == kAddressWrap);
     const Sampler sampler{texture.texels, texture.width - 1, texture.height - 1,
                           static_cast<std::uint32_t>(std::countr_zero(texture.width))};
+    const TextureSampler fullSampler(texture.texels, texture.width, texture.height, p.addressU,
+                                     p.addressV, p.borderColour);
     const Edge edges[3] = {MakeEdge(t, 0, 1), MakeEdge(t, 1, 2), MakeEdge(t, 2, 0)};
 
     BlendKind blendKind = BlendKind::kNone;
-    const PixelPipeline& p = pipeline;
-    const bool fast = p.allowFastSpans && !t.perspective && t.flatColour && !p.depthTest &&
+    const bool noSpecular = !p.specularEnable || (t.flatSpecular && (t.specular & 0xFFFFFF) == 0);
+    const bool fast = p.allowFastSpans && !t.perspective && t.plainSampling && t.flatColour &&
+                      noSpecular && !p.depthTest &&
                       ModulatesTextureAndDiffuse(p.colorOp, p.colorArg1, p.colorArg2) &&
                       ModulatesTextureAndDiffuse(p.alphaOp, p.alphaArg1, p.alphaArg2) &&
                       (!p.alphaTest || p.alphaFunc == kCmpGreater) && FastBlendKind(p, blendKind);
@@ -589,7 +667,7 @@ void DrawTriangle(const RasterTarget& target, const PixelPipeline& pipeline,
             s.v = StartFixed(t.v.At(s.x, s.y), texture.height);
         }
         if (!fast) {
-            GeneralSpan(s, t, p, sampler);
+            GeneralSpan(s, t, p, sampler, fullSampler);
         } else if (texturedSpan != nullptr) {
             texturedSpan(s, sampler, t.colour, reference);
         } else if (!p.alphaTest || (t.colour >> 24) > reference) {

@@ -1,6 +1,7 @@
 // Triangles in screen space drawn by Direct3D 8's rules: pixel centres at integer coordinates,
-// positions snapped to 1/256 pixel, the top-left fill rule, point sampling with wrap, then
-// texture stage 0, alpha test, depth test and write, and blending. Colour arithmetic is exact:
+// positions snapped to 1/256 pixel, the top-left fill rule, point or linear sampling with the
+// address modes (TextureSampler.h), then texture stage 0, alpha test, depth test and write,
+// and blending. Colour arithmetic is exact:
 // a product of two channels is round(a x b / 255).
 #pragma once
 
@@ -14,6 +15,7 @@ struct RasterVertex {
     float rhw = 1;       // 1 / w: texture coordinates are interpolated perspective-correct
     std::uint32_t colour = 0xFFFFFFFFu;
     float u = 0, v = 0;
+    std::uint32_t specular = 0;  // its red, green and blue are D3DTA_SPECULAR and the added colour
 };
 
 struct RasterTarget {
@@ -44,12 +46,20 @@ struct PixelPipeline {
     bool depthWrite = false;
     std::uint32_t depthFunc = 4;  // LESSEQUAL
     bool flatShade = false;
+    bool specularEnable = false;  // the specular colour added to stage 0's, saturated
+    // Stage 0's sampling: the filter where a pixel covers more than one texel (min) and where
+    // it covers at most one (mag), each axis's address mode, and the border colour.
+    std::uint32_t minFilter = 1, magFilter = 1;  // POINT
+    std::uint32_t addressU = 1, addressV = 1;    // WRAP
+    std::uint32_t borderColour = 0;
     // Tests turn the specialised spans off to compare them with the general one.
     bool allowFastSpans = true;
 };
 
 // Vertices beyond +-2^21 pixels, or with a position, rhw or texture coordinate that is not
-// finite, leave the triangle undrawn. Both windings are drawn: culling is the caller's.
+// finite, leave the triangle undrawn, and so do rhw that differ with one of them at or below 0
+// (a corner at or behind the eye, which only clipping could draw). Both windings are drawn:
+// culling is the caller's.
 void DrawTriangle(const RasterTarget& target, const PixelPipeline& pipeline,
                   const RasterTexture& texture, const RasterVertex& a, const RasterVertex& b,
                   const RasterVertex& c);

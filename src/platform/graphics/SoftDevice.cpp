@@ -174,9 +174,11 @@ void SoftDevice::ReleaseBindings() {
             texture = nullptr;
         }
     }
-    if (stream_ != nullptr) {
-        stream_->Release();
-        stream_ = nullptr;
+    for (Stream& stream : streams_) {
+        if (stream.buffer != nullptr) {
+            stream.buffer->Release();
+        }
+        stream = Stream();
     }
     if (indices_ != nullptr) {
         indices_->Release();
@@ -237,7 +239,6 @@ void SoftDevice::ResetStates() {
     enabledLights_.clear();
     material_ = D3DMATERIAL8();
     vertexShader_ = 0;
-    streamStride_ = 0;
     baseVertexIndex_ = 0;
     std::fill(shaderConstants_.begin(), shaderConstants_.end(), std::array<float, 4>{});
 }
@@ -675,7 +676,7 @@ HRESULT SoftDevice::CreateVertexShader(const std::uint32_t* declaration,
         return D3DERR_INVALIDCALL;
     }
     SoftShader shader;
-    if (!shader.declaration.Parse(declaration)) {
+    if (!shader.declaration.Parse(declaration, caps_.MaxVertexShaderConst)) {
         return D3DERR_INVALIDCALL;
     }
     if (function != nullptr) {
@@ -713,6 +714,14 @@ HRESULT SoftDevice::SetVertexShader(std::uint32_t handle) {
         return D3DERR_INVALIDCALL;
     }
     vertexShader_ = handle;
+    // The declaration's constants are loaded whenever its shader is set.
+    if ((handle & 1) != 0) {
+        for (const VertexDeclaration::ConstantLoad& load :
+             shaders_.at(handle).declaration.Constants()) {
+            std::copy(load.values.begin(), load.values.end(),
+                      shaderConstants_.begin() + load.first);
+        }
+    }
     return D3D_OK;
 }
 
@@ -749,20 +758,18 @@ HRESULT SoftDevice::SetStreamSource(std::uint32_t stream, IDirect3DVertexBuffer8
                                     std::uint32_t stride) {
     Trace("SetStreamSource", stream, stride);
     auto* soft = dynamic_cast<SoftVertexBuffer*>(buffer);
-    if (stream >= caps_.MaxStreams || (buffer != nullptr && soft == nullptr)) {
+    if (stream >= caps_.MaxStreams || stream >= kVertexStreams ||
+        (buffer != nullptr && soft == nullptr)) {
         return D3DERR_INVALIDCALL;
-    }
-    if (stream != 0) {
-        return D3D_OK;  // only stream 0 is drawn from
     }
     if (soft != nullptr) {
         soft->AddRef();
     }
-    if (stream_ != nullptr) {
-        stream_->Release();
+    Stream& bound = streams_[stream];
+    if (bound.buffer != nullptr) {
+        bound.buffer->Release();
     }
-    stream_ = soft;
-    streamStride_ = stride;
+    bound = {soft, stride};
     return D3D_OK;
 }
 

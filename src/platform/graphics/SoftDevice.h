@@ -118,13 +118,17 @@ public:
 private:
     enum class Loss { kNone, kLost, kNotReset };
 
-    // Triangles to draw: the vertex bytes, how many vertices they hold, and the index of each
-    // corner in order (three per triangle).
+    // Triangles to draw: the vertex bytes of each stream read and their strides, how many
+    // vertices they hold, and the index of each corner in order (three per triangle).
     struct Mesh {
-        const std::uint8_t* vertices = nullptr;
+        std::array<const std::uint8_t*, kVertexStreams> vertices{};
+        std::array<std::uint32_t, kVertexStreams> strides{};
         std::uint64_t vertexCount = 0;
-        std::uint32_t stride = 0;
         std::vector<std::uint32_t> corners;
+    };
+    struct Stream {
+        SoftVertexBuffer* buffer = nullptr;
+        std::uint32_t stride = 0;
     };
 
     template <typename... Args>
@@ -136,12 +140,19 @@ private:
     void ResetStates();
     void AllocateBuffers();
     void ReleaseBindings();
-    HRESULT CheckDraw(D3DPRIMITIVETYPE type, std::uint32_t primitiveCount, std::uint32_t stride,
+    // Bit s set: the current shader or vertex format reads stream s.
+    std::uint32_t StreamsRead() const;
+    // strides: of every stream the draw reads.
+    HRESULT CheckDraw(D3DPRIMITIVETYPE type, std::uint32_t primitiveCount,
+                      const std::array<std::uint32_t, kVertexStreams>& strides,
                       std::uint32_t& indexCount) const;
-    // The three draws without their trace lines.
+    // The three draws without their trace lines; mesh_ holds the streams' vertices.
     HRESULT DrawIndexed(D3DPRIMITIVETYPE type, std::uint32_t minIndex, std::uint32_t vertexCount,
-                        std::uint32_t primitiveCount, const void* indexData, D3DFORMAT indexFormat,
-                        const void* vertexData, std::uint32_t vertexStride);
+                        std::uint32_t primitiveCount, const void* indexData, D3DFORMAT indexFormat);
+    // A draw from user memory: stream 0 only.
+    HRESULT DrawUser(D3DPRIMITIVETYPE type, std::uint32_t minIndex, std::uint32_t vertexCount,
+                     std::uint32_t primitiveCount, const void* indexData, D3DFORMAT indexFormat,
+                     const void* vertexData, std::uint32_t vertexStride);
     void DrawMesh(const Mesh& mesh);
     LightingState Lighting() const;
     PixelPipeline Pipeline() const;
@@ -186,8 +197,7 @@ private:
     D3DMATERIAL8 material_;
     std::uint32_t nextShaderHandle_ = 1;
     std::vector<ShaderVector> shaderConstants_;
-    SoftVertexBuffer* stream_ = nullptr;
-    std::uint32_t streamStride_ = 0;
+    std::array<Stream, kVertexStreams> streams_{};
     SoftIndexBuffer* indices_ = nullptr;
     std::uint32_t baseVertexIndex_ = 0;
     Mesh mesh_;

@@ -12,25 +12,37 @@
 namespace platform {
 namespace {
 
-std::uint32_t LerpColour(std::uint32_t a, std::uint32_t b, float t) {
+// The clipping blends two corners in double by weights that sum to 1: the distances of finite
+// corners to a plane, and their difference, may lie beyond the float range, and a weight may
+// be far below the precision of the other, so each is worked out on its own.
+struct Weights {
+    double a, b;
+};
+
+std::uint32_t LerpColour(std::uint32_t a, std::uint32_t b, Weights w) {
     std::uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-        const float ca = static_cast<float>((a >> shift) & 0xFF);
-        const float cb = static_cast<float>((b >> shift) & 0xFF);
-        const float value = std::clamp(ca + (cb - ca) * t + 0.5f, 0.0f, 255.0f);
+        const double ca = (a >> shift) & 0xFF;
+        const double cb = (b >> shift) & 0xFF;
+        const double value = std::clamp(ca * w.a + cb * w.b + 0.5, 0.0, 255.0);
         out |= static_cast<std::uint32_t>(value) << shift;
     }
     return out;
 }
 
-ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, float t) {
-    return {a.x + (b.x - a.x) * t,
-            a.y + (b.y - a.y) * t,
-            a.z + (b.z - a.z) * t,
-            a.w + (b.w - a.w) * t,
-            LerpColour(a.colour, b.colour, t),
-            a.u + (b.u - a.u) * t,
-            a.v + (b.v - a.v) * t};
+float LerpFloat(float a, float b, Weights w) {
+    return static_cast<float>(a * w.a + b * w.b);
+}
+
+ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, Weights w) {
+    return {LerpFloat(a.x, b.x, w),
+            LerpFloat(a.y, b.y, w),
+            LerpFloat(a.z, b.z, w),
+            LerpFloat(a.w, b.w, w),
+            LerpColour(a.colour, b.colour, w),
+            LerpFloat(a.u, b.u, w),
+            LerpFloat(a.v, b.v, w),
+            LerpColour(a.specular, b.specular, w)};
 }
 
 // A corner that is not finite would make the clipping blend NaN into the corners it makes
@@ -41,22 +53,23 @@ bool IsFinite(const ClipVertex& v) {
 
 // Signed distances to the view volume's planes: -w <= x, y <= w, 0 <= z <= w, and w above a
 // small bound so that the division stays finite.
-float PlaneDistance(const ClipVertex& v, int plane) {
+double PlaneDistance(const ClipVertex& v, int plane) {
+    const double x = v.x, y = v.y, z = v.z, w = v.w;
     switch (plane) {
         case 0:
-            return v.w + v.x;
+            return w + x;
         case 1:
-            return v.w - v.x;
+            return w - x;
         case 2:
-            return v.w + v.y;
+            return w + y;
         case 3:
-            return v.w - v.y;
+            return w - y;
         case 4:
-            return v.z;
+            return z;
         case 5:
-            return v.w - v.z;
+            return w - z;
         default:
-            return v.w - 1e-6f;
+            return w - double{1e-6f};
     }
 }
 
@@ -68,12 +81,12 @@ int ClipPolygon(ClipVertex* polygon, int count) {
         for (int i = 0; i < count; ++i) {
             const ClipVertex& a = polygon[i];
             const ClipVertex& b = polygon[(i + 1) % count];
-            const float da = PlaneDistance(a, plane), db = PlaneDistance(b, plane);
+            const double da = PlaneDistance(a, plane), db = PlaneDistance(b, plane);
             if (da >= 0) {
                 scratch[out++] = a;
             }
             if ((da >= 0) != (db >= 0)) {
-                scratch[out++] = Lerp(a, b, da / (da - db));
+                scratch[out++] = Lerp(a, b, {-db / (da - db), da / (da - db)});
             }
         }
         std::copy(scratch, scratch + out, polygon);
@@ -84,8 +97,16 @@ int ClipPolygon(ClipVertex* polygon, int count) {
 
 }  // namespace
 
+std::uint32_t SoftDevice::StreamsRead() const {
+    if ((vertexShader_ & 1) != 0) {
+        return shaders_.at(vertexShader_).declaration.Streams();
+    }
+    return 1;
+}
+
 HRESULT SoftDevice::CheckDraw(D3DPRIMITIVETYPE type, std::uint32_t primitiveCount,
-                              std::uint32_t stride, std::uint32_t& indexCount) const {
+                              const std::array<std::uint32_t, kVertexStreams>& strides,
+                              std::uint32_t& indexCount) const {
     if (!inScene_ || primitiveCount == 0) {
         return D3DERR_INVALIDCALL;
     }
@@ -112,10 +133,16 @@ HRESULT SoftDevice::CheckDraw(D3DPRIMITIVETYPE type, std::uint32_t primitiveCoun
         if (!shader.hasProgram) {
             return D3DERR_NOTAVAILABLE;  // declarations for the fixed function are not drawn
         }
-        return stride < shader.declaration.Size() ? D3DERR_INVALIDCALL : D3D_OK;
+        for (std::uint32_t s = 0; s < kVertexStreams; ++s) {
+            if ((shader.declaration.Streams() >> s & 1) != 0 &&
+                strides[s] < shader.declaration.Size(s)) {
+                return D3DERR_INVALIDCALL;
+            }
+        }
+        return D3D_OK;
     }
     const VertexLayout layout = LayoutOf(vertexShader_);
-    if (!layout.valid || stride < layout.size) {
+    if (!layout.valid || strides[0] < layout.size) {
         return D3DERR_INVALIDCALL;
     }
     return D3D_OK;
@@ -127,29 +154,45 @@ HRESULT SoftDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t 
                                            const void* vertexData, std::uint32_t vertexStride) {
     Trace("DrawIndexedPrimitiveUP", static_cast<std::uint32_t>(type), minIndex, vertexCount,
           primitiveCount, static_cast<std::uint32_t>(indexFormat), vertexStride);
-    return DrawIndexed(type, minIndex, vertexCount, primitiveCount, indexData, indexFormat,
-                       vertexData, vertexStride);
+    return DrawUser(type, minIndex, vertexCount, primitiveCount, indexData, indexFormat, vertexData,
+                    vertexStride);
+}
+
+HRESULT SoftDevice::DrawUser(D3DPRIMITIVETYPE type, std::uint32_t minIndex,
+                             std::uint32_t vertexCount, std::uint32_t primitiveCount,
+                             const void* indexData, D3DFORMAT indexFormat, const void* vertexData,
+                             std::uint32_t vertexStride) {
+    std::array<std::uint32_t, kVertexStreams> strides{};
+    strides[0] = vertexStride;
+    std::uint32_t indexCount = 0;
+    const HRESULT result = CheckDraw(type, primitiveCount, strides, indexCount);
+    if (FAILED(result)) {
+        return result;
+    }
+    if (vertexData == nullptr || (StreamsRead() & ~1u) != 0) {
+        return D3DERR_INVALIDCALL;  // user memory stands for stream 0 alone
+    }
+    mesh_.vertices.fill(nullptr);
+    mesh_.vertices[0] = static_cast<const std::uint8_t*>(vertexData);
+    mesh_.strides = strides;
+    return DrawIndexed(type, minIndex, vertexCount, primitiveCount, indexData, indexFormat);
 }
 
 HRESULT SoftDevice::DrawIndexed(D3DPRIMITIVETYPE type, std::uint32_t minIndex,
                                 std::uint32_t vertexCount, std::uint32_t primitiveCount,
-                                const void* indexData, D3DFORMAT indexFormat,
-                                const void* vertexData, std::uint32_t vertexStride) {
+                                const void* indexData, D3DFORMAT indexFormat) {
     std::uint32_t indexCount = 0;
-    const HRESULT result = CheckDraw(type, primitiveCount, vertexStride, indexCount);
+    const HRESULT result = CheckDraw(type, primitiveCount, mesh_.strides, indexCount);
     if (FAILED(result)) {
         return result;
     }
-    if (indexData == nullptr || vertexData == nullptr ||
-        (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32)) {
+    if (indexData == nullptr || (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32)) {
         return D3DERR_INVALIDCALL;
     }
     // The buffers are the device's, so that drawing allocates only when a draw is larger than
     // every one before it.
     Mesh& mesh = mesh_;
-    mesh.vertices = static_cast<const std::uint8_t*>(vertexData);
     mesh.vertexCount = std::uint64_t{minIndex} + vertexCount;
-    mesh.stride = vertexStride;
     mesh.corners.clear();
     std::vector<std::uint32_t>& indices = indexScratch_;
     indices.resize(indexCount);
@@ -189,20 +232,19 @@ HRESULT SoftDevice::DrawIndexed(D3DPRIMITIVETYPE type, std::uint32_t minIndex,
 HRESULT SoftDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, std::uint32_t primitiveCount,
                                     const void* vertexData, std::uint32_t vertexStride) {
     Trace("DrawPrimitiveUP", static_cast<std::uint32_t>(type), primitiveCount, vertexStride);
+    std::array<std::uint32_t, kVertexStreams> strides{};
+    strides[0] = vertexStride;
     std::uint32_t vertexCount = 0;
-    const HRESULT result = CheckDraw(type, primitiveCount, vertexStride, vertexCount);
+    const HRESULT result = CheckDraw(type, primitiveCount, strides, vertexCount);
     if (FAILED(result)) {
         return result;
-    }
-    if (vertexData == nullptr) {
-        return D3DERR_INVALIDCALL;
     }
     std::vector<std::uint32_t> sequence(vertexCount);
     for (std::uint32_t i = 0; i < vertexCount; ++i) {
         sequence[i] = i;
     }
-    return DrawIndexed(type, 0, vertexCount, primitiveCount, sequence.data(), D3DFMT_INDEX32,
-                       vertexData, vertexStride);
+    return DrawUser(type, 0, vertexCount, primitiveCount, sequence.data(), D3DFMT_INDEX32,
+                    vertexData, vertexStride);
 }
 
 HRESULT SoftDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::uint32_t minIndex,
@@ -210,14 +252,16 @@ HRESULT SoftDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::uint32_t mi
                                          std::uint32_t primitiveCount) {
     Trace("DrawIndexedPrimitive", static_cast<std::uint32_t>(type), minIndex, vertexCount,
           startIndex, primitiveCount);
+    std::array<std::uint32_t, kVertexStreams> strides{};
+    for (std::uint32_t s = 0; s < kVertexStreams; ++s) {
+        strides[s] = streams_[s].stride;
+    }
     std::uint32_t indexCount = 0;
-    const HRESULT result = CheckDraw(type, primitiveCount, streamStride_, indexCount);
+    const HRESULT result = CheckDraw(type, primitiveCount, strides, indexCount);
     if (FAILED(result)) {
         return result;
     }
-    // A zero stride passes the size check of a declaration that loads nothing, but the
-    // stream's vertices are counted by it.
-    if (stream_ == nullptr || indices_ == nullptr || streamStride_ == 0) {
+    if (indices_ == nullptr) {
         return D3DERR_INVALIDCALL;
     }
     const std::uint32_t indexBytes = indices_->Format() == D3DFMT_INDEX32 ? 4 : 2;
@@ -225,17 +269,29 @@ HRESULT SoftDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, std::uint32_t mi
     if ((std::uint64_t{startIndex} + indexCount) * indexBytes > indexData.size()) {
         return D3DERR_INVALIDCALL;
     }
-    const std::vector<std::uint8_t>& vertexData = stream_->Bytes();
+    // Each stream read holds the vertices from the base on, addressed by the buffer's indices.
+    // A zero stride passes the size check of a declaration that loads nothing from the stream,
+    // but the stream's vertices are counted by it.
+    mesh_.vertices.fill(nullptr);
+    mesh_.strides = strides;
     const std::uint64_t base = baseVertexIndex_;
-    const std::uint64_t available = vertexData.size() / streamStride_;
-    if (base > available || std::uint64_t{minIndex} + vertexCount > available - base) {
-        return D3DERR_INVALIDCALL;
+    for (std::uint32_t s = 0; s < kVertexStreams; ++s) {
+        if ((StreamsRead() >> s & 1) == 0) {
+            continue;
+        }
+        const Stream& stream = streams_[s];
+        if (stream.buffer == nullptr || stream.stride == 0) {
+            return D3DERR_INVALIDCALL;
+        }
+        const std::vector<std::uint8_t>& vertexData = stream.buffer->Bytes();
+        const std::uint64_t available = vertexData.size() / stream.stride;
+        if (base > available || std::uint64_t{minIndex} + vertexCount > available - base) {
+            return D3DERR_INVALIDCALL;
+        }
+        mesh_.vertices[s] = vertexData.data() + base * stream.stride;
     }
-    // The stream's vertices from the base on, addressed by the buffer's indices.
-    const std::uint8_t* first = vertexData.data() + base * streamStride_;
     return DrawIndexed(type, minIndex, vertexCount, primitiveCount,
-                       indexData.data() + std::size_t{startIndex} * indexBytes, indices_->Format(),
-                       first, streamStride_);
+                       indexData.data() + std::size_t{startIndex} * indexBytes, indices_->Format());
 }
 
 PixelPipeline SoftDevice::Pipeline() const {
@@ -260,6 +316,12 @@ PixelPipeline SoftDevice::Pipeline() const {
     p.depthWrite = p.depthTest && rs[D3DRS_ZWRITEENABLE] != 0;
     p.depthFunc = rs[D3DRS_ZFUNC];
     p.flatShade = rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT;
+    p.specularEnable = rs[D3DRS_SPECULARENABLE] != 0;
+    p.minFilter = stage[D3DTSS_MINFILTER];
+    p.magFilter = stage[D3DTSS_MAGFILTER];
+    p.addressU = stage[D3DTSS_ADDRESSU];
+    p.addressV = stage[D3DTSS_ADDRESSV];
+    p.borderColour = stage[D3DTSS_BORDERCOLOR];
     return p;
 }
 
@@ -313,7 +375,7 @@ void SoftDevice::DrawMesh(const Mesh& mesh) {
     const float halfHeight = static_cast<float>(params_.BackBufferHeight) / 2;
 
     auto fetch = [&](std::uint32_t index) {
-        const std::uint8_t* p = mesh.vertices + std::uint64_t{index} * mesh.stride;
+        const std::uint8_t* p = mesh.vertices[0] + std::uint64_t{index} * mesh.strides[0];
         RasterVertex v{LoadVertexFloat(p),
                        LoadVertexFloat(p + 4),
                        LoadVertexFloat(p + 8),
@@ -346,7 +408,8 @@ void SoftDevice::DrawMesh(const Mesh& mesh) {
                             rhw,
                             v.colour,
                             v.u,
-                            v.v};
+                            v.v,
+                            v.specular};
     };
 
     for (std::size_t i = 0; i + 2 < mesh.corners.size(); i += 3) {
@@ -357,8 +420,14 @@ void SoftDevice::DrawMesh(const Mesh& mesh) {
         ClipVertex polygon[16];
         bool finite = true;
         for (int k = 0; k < 3; ++k) {
-            polygon[k] =
-                vertices.Process(mesh.vertices + std::uint64_t{mesh.corners[i + k]} * mesh.stride);
+            const std::uint64_t index = mesh.corners[i + k];
+            std::array<const std::uint8_t*, kVertexStreams> vertex{};
+            for (std::uint32_t s = 0; s < kVertexStreams; ++s) {
+                if (mesh.vertices[s] != nullptr) {
+                    vertex[s] = mesh.vertices[s] + index * mesh.strides[s];
+                }
+            }
+            polygon[k] = vertices.Process(vertex.data());
             finite = finite && IsFinite(polygon[k]);
         }
         if (!finite) {

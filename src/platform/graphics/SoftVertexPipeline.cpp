@@ -33,29 +33,50 @@ VertexPipeline::VertexPipeline(const VertexLayout& layout, const D3DMATRIX& worl
                                const D3DMATRIX& view, const D3DMATRIX& projection,
                                const LightingState& lighting)
     : layout_(layout),
-      world_(world),
       worldViewProjection_(D3DXMATRIX(world) * view * projection),
-      lighting_(&lighting) {}
+      lighting_(&lighting) {
+    // The upper 3 x 3 of world x view, alone.
+    D3DXMATRIX linear = D3DXMATRIX(world) * view;
+    linear(3, 0) = linear(3, 1) = linear(3, 2) = 0;
+    linear(0, 3) = linear(1, 3) = linear(2, 3) = 0;
+    linear(3, 3) = 1;
+    D3DXMATRIX inverse;
+    if (D3DXMatrixInverse(&inverse, nullptr, &linear) != nullptr) {
+        D3DXMatrixTranspose(&normalMatrix_, &inverse);
+    }
+    const auto& v = view.m;
+    for (std::uint32_t i = 0; i < lighting.lightCount; ++i) {
+        const D3DVECTOR& d = lighting.lights[i].Direction;
+        D3DXVECTOR3& towards = towardsLights_[i];
+        towards = {-(d.x * v[0][0] + d.y * v[1][0] + d.z * v[2][0]),
+                   -(d.x * v[0][1] + d.y * v[1][1] + d.z * v[2][1]),
+                   -(d.x * v[0][2] + d.y * v[1][2] + d.z * v[2][2])};
+        D3DXVec3Normalize(&towards, &towards);
+    }
+}
 
 VertexPipeline::VertexPipeline(const SoftShader& shader, const std::vector<ShaderVector>& constants)
     : shader_(&shader), constants_(&constants) {}
 
-ClipVertex VertexPipeline::Process(const std::uint8_t* vertex) const {
+ClipVertex VertexPipeline::Process(const std::uint8_t* const* vertex) const {
     if (shader_ == nullptr) {
-        return Fixed(vertex);
+        return Fixed(vertex[0]);
     }
     ShaderVector inputs[kVertexShaderInputs];
     shader_->declaration.Load(vertex, inputs);
     ShaderOutputs out;
     shader_->program.Run(inputs, *constants_, out);
     const ShaderVector& d = out.diffuse;
+    const ShaderVector& s = out.specular;
+    // Stage 0 reads the first set of texture coordinates.
     return {out.position[0],
             out.position[1],
             out.position[2],
             out.position[3],
             PackColour(d[0], d[1], d[2], d[3]),
-            out.texCoord[0],
-            out.texCoord[1]};
+            out.texCoords[0][0],
+            out.texCoords[0][1],
+            PackColour(s[0], s[1], s[2], s[3])};
 }
 
 ClipVertex VertexPipeline::Fixed(const std::uint8_t* p) const {
@@ -76,7 +97,8 @@ ClipVertex VertexPipeline::Fixed(const std::uint8_t* p) const {
             x * m[0][3] + y * m[1][3] + z * m[2][3] + m[3][3],
             colour,
             u,
-            v};
+            v,
+            0};
 }
 
 std::uint32_t VertexPipeline::Light(const std::uint8_t* p, std::uint32_t vertexColour) const {
@@ -95,7 +117,7 @@ std::uint32_t VertexPipeline::Light(const std::uint8_t* p, std::uint32_t vertexC
         const float nx = LoadVertexFloat(p + layout_.normal),
                     ny = LoadVertexFloat(p + layout_.normal + 4),
                     nz = LoadVertexFloat(p + layout_.normal + 8);
-        const auto& w = world_.m;
+        const auto& w = normalMatrix_.m;
         normal = {nx * w[0][0] + ny * w[1][0] + nz * w[2][0],
                   nx * w[0][1] + ny * w[1][1] + nz * w[2][1],
                   nx * w[0][2] + ny * w[1][2] + nz * w[2][2]};
@@ -113,9 +135,7 @@ std::uint32_t VertexPipeline::Light(const std::uint8_t* p, std::uint32_t vertexC
         if (light.Type != D3DLIGHT_DIRECTIONAL) {
             continue;
         }
-        D3DXVECTOR3 toLight(-light.Direction.x, -light.Direction.y, -light.Direction.z);
-        D3DXVec3Normalize(&toLight, &toLight);
-        const float term = D3DXVec3Dot(&normal, &toLight);
+        const float term = D3DXVec3Dot(&normal, &towardsLights_[i]);
         if (term > 0) {
             dr += light.Diffuse.r * term;
             dg += light.Diffuse.g * term;

@@ -18,6 +18,7 @@ struct ClipVertex {
     float x, y, z, w;
     std::uint32_t colour;
     float u, v;
+    std::uint32_t specular;
 };
 
 inline constexpr std::uint32_t kMaxActiveLights = 8;
@@ -57,14 +58,18 @@ public:
     // The shader path.
     VertexPipeline(const SoftShader& shader, const std::vector<ShaderVector>& constants);
 
-    ClipVertex Process(const std::uint8_t* vertex) const;
+    // The vertex whose bytes in stream s begin at vertex[s]; the fixed function reads stream 0.
+    ClipVertex Process(const std::uint8_t* const* vertex) const;
 
 private:
     ClipVertex Fixed(const std::uint8_t* vertex) const;
     std::uint32_t Light(const std::uint8_t* vertex, std::uint32_t vertexColour) const;
 
     VertexLayout layout_;
-    D3DXMATRIX world_;
+    // Normals go by the inverse transpose of world x view (zero when that is singular), and
+    // lighting is done in view space, towards each light's direction turned by the view.
+    D3DXMATRIX normalMatrix_;
+    std::array<D3DXVECTOR3, kMaxActiveLights> towardsLights_{};
     D3DXMATRIX worldViewProjection_;
     const LightingState* lighting_ = nullptr;
     const SoftShader* shader_ = nullptr;

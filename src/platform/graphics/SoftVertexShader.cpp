@@ -2,42 +2,28 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/graphics/D3D8Types.h"
 #include "platform/graphics/ShaderTokens.h"
-#include "platform/graphics/VertexLayout.h"
 
 namespace platform {
 namespace {
 
 constexpr std::uint32_t kTokenLimit = 65536;
 
-std::uint32_t TypeBytes(std::uint32_t type) {
-    switch (type) {
-        case D3DVSDT_FLOAT1:
-        case D3DVSDT_D3DCOLOR:
-        case D3DVSDT_UBYTE4:
-            return 4;
-        case D3DVSDT_FLOAT2:
-            return 8;
-        case D3DVSDT_FLOAT3:
-            return 12;
-        case D3DVSDT_FLOAT4:
-            return 16;
-        default:
-            return 0;
-    }
-}
-
-// Operand counts of the instructions this device runs; -1 for any other opcode.
+// Operand counts of the vs.1.1 instructions; -1 for any other opcode.
 int SourceCount(std::uint32_t opcode) {
     switch (opcode) {
         case D3DSIO_MOV:
         case D3DSIO_RCP:
         case D3DSIO_RSQ:
+        case D3DSIO_EXP:
+        case D3DSIO_LOG:
         case D3DSIO_FRC:
         case D3DSIO_LIT:
         case D3DSIO_EXPP:
+        case D3DSIO_LOGP:
             return 1;
         case D3DSIO_ADD:
         case D3DSIO_SUB:
@@ -48,9 +34,12 @@ int SourceCount(std::uint32_t opcode) {
         case D3DSIO_MAX:
         case D3DSIO_SLT:
         case D3DSIO_SGE:
+        case D3DSIO_DST:
         case D3DSIO_M4x4:
         case D3DSIO_M4x3:
+        case D3DSIO_M3x4:
         case D3DSIO_M3x3:
+        case D3DSIO_M3x2:
             return 2;
         case D3DSIO_MAD:
             return 3;
@@ -59,17 +48,38 @@ int SourceCount(std::uint32_t opcode) {
     }
 }
 
-// Constant rows a matrix instruction reads from its second source.
+// Constant rows a matrix instruction reads from its second source, one component of the
+// result each.
 std::uint32_t MatrixRows(std::uint32_t opcode) {
     switch (opcode) {
         case D3DSIO_M4x4:
+        case D3DSIO_M3x4:
             return 4;
         case D3DSIO_M4x3:
         case D3DSIO_M3x3:
             return 3;
+        case D3DSIO_M3x2:
+            return 2;
         default:
             return 1;
     }
+}
+
+bool IsMatrix(std::uint32_t opcode) {
+    return opcode >= D3DSIO_M4x4 && opcode <= D3DSIO_M3x2;
+}
+
+bool ReadsThreeComponents(std::uint32_t opcode) {
+    return opcode == D3DSIO_M3x4 || opcode == D3DSIO_M3x3 || opcode == D3DSIO_M3x2;
+}
+
+// The partial-precision forms keep 15 bits of the mantissa and clear the rest.
+float Reduced(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    bits &= 0xFFFFFF00u;
+    std::memcpy(&value, &bits, 4);
+    return value;
 }
 
 float Dot3(const ShaderVector& a, const ShaderVector& b) {
@@ -81,68 +91,6 @@ float Dot4(const ShaderVector& a, const ShaderVector& b) {
 }
 
 }  // namespace
-
-bool VertexDeclaration::Parse(const std::uint32_t* tokens) {
-    elements_.clear();
-    size_ = 0;
-    std::uint32_t loaded = 0;
-    bool streamChosen = false;
-    for (std::uint32_t i = 0; i < kTokenLimit; ++i) {
-        const std::uint32_t token = tokens[i];
-        if (token == D3DVSD_END) {
-            return streamChosen;
-        }
-        const std::uint32_t kind = token >> D3DVSD_TOKENTYPESHIFT;
-        if (kind == D3DVSD_TOKEN_STREAM) {
-            if (token != D3DVSD_STREAM(0)) {
-                return false;  // only stream 0 is drawn from
-            }
-            streamChosen = true;
-        } else if (kind == D3DVSD_TOKEN_STREAMDATA && streamChosen) {
-            if (token & D3DVSD_DATALOADTYPEBIT) {
-                size_ += 4 * ((token >> 16) & 0xF);
-                continue;
-            }
-            const std::uint32_t type = (token >> D3DVSD_DATATYPESHIFT) & 0xF;
-            const std::uint32_t reg = token & 0x1F;
-            const std::uint32_t bytes = TypeBytes(type);
-            if ((token & 0x0FF0FFE0u) != 0 || bytes == 0 || reg >= kVertexShaderInputs ||
-                (loaded & (1u << reg)) != 0) {
-                return false;
-            }
-            loaded |= 1u << reg;
-            elements_.push_back({reg, type, size_});
-            size_ += bytes;
-        } else {
-            return false;
-        }
-    }
-    return false;
-}
-
-void VertexDeclaration::Load(const std::uint8_t* vertex, ShaderVector* inputs) const {
-    for (std::uint32_t r = 0; r < kVertexShaderInputs; ++r) {
-        inputs[r] = {0, 0, 0, 1};
-    }
-    for (const Element& e : elements_) {
-        const std::uint8_t* p = vertex + e.offset;
-        ShaderVector& v = inputs[e.reg];
-        switch (e.type) {
-            case D3DVSDT_D3DCOLOR:
-                v = {p[2] / 255.0f, p[1] / 255.0f, p[0] / 255.0f, p[3] / 255.0f};
-                break;
-            case D3DVSDT_UBYTE4:
-                v = {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]),
-                     static_cast<float>(p[3])};
-                break;
-            default:
-                for (std::uint32_t k = 0; k <= e.type; ++k) {
-                    v[k] = LoadVertexFloat(p + 4 * k);
-                }
-                break;
-        }
-    }
-}
 
 bool VertexProgram::Decode(const std::uint32_t* tokens, std::uint32_t constantCount) {
     instructions_.clear();
@@ -199,11 +147,14 @@ bool VertexProgram::Decode(const std::uint32_t* tokens, std::uint32_t constantCo
         const bool destinationRuns =
             (d.type == D3DSPR_TEMP && d.index < kVertexShaderTemps) ||
             (d.type == D3DSPR_ADDR && d.index == 0 && opcode == D3DSIO_MOV && d.mask == 1) ||
-            (d.type == D3DSPR_RASTOUT && d.index == 0) ||
-            (d.type == D3DSPR_ATTROUT && d.index == 0) ||
-            (d.type == D3DSPR_TEXCRDOUT && d.index == 0);
+            (d.type == D3DSPR_RASTOUT && d.index < 3) ||
+            (d.type == D3DSPR_ATTROUT && d.index < 2) ||
+            (d.type == D3DSPR_TEXCRDOUT && d.index < kVertexShaderTexCoords);
         if (!destinationRuns || d.mask == 0) {
             return false;
+        }
+        if (IsMatrix(opcode)) {
+            d.mask &= (1u << MatrixRows(opcode)) - 1;  // the components it computes
         }
         for (int s = 0; s < sources; ++s) {
             std::uint32_t src = 0;
@@ -325,20 +276,33 @@ void VertexProgram::Run(const ShaderVector* inputs, const std::vector<ShaderVect
             case D3DSIO_DP4:
                 r.fill(Dot4(a, read(in.src[1])));
                 break;
+            case D3DSIO_DST: {
+                const ShaderVector b = read(in.src[1]);
+                r = {1.0f, a[1] * b[1], a[2], b[3]};
+                break;
+            }
             case D3DSIO_M4x4:
             case D3DSIO_M4x3:
+            case D3DSIO_M3x4:
             case D3DSIO_M3x3:
+            case D3DSIO_M3x2:
                 for (std::uint32_t row = 0; row < MatrixRows(in.opcode); ++row) {
                     const ShaderVector m = read(in.src[1], row);
-                    r[row] = in.opcode == D3DSIO_M3x3 ? Dot3(a, m) : Dot4(a, m);
+                    r[row] = ReadsThreeComponents(in.opcode) ? Dot3(a, m) : Dot4(a, m);
                 }
                 break;
-            case D3DSIO_RCP:
-                r.fill(a[3] == 1.0f ? 1.0f : 1.0f / a[3]);
+            case D3DSIO_RCP: {
+                const float x = a[3];
+                r.fill(x == 1.0f   ? 1.0f
+                       : x == 0.0f ? std::numeric_limits<float>::infinity()
+                                   : 1.0f / x);
                 break;
+            }
             case D3DSIO_RSQ: {
                 const float x = std::fabs(a[3]);
-                r.fill(x == 1.0f ? 1.0f : 1.0f / std::sqrt(x));
+                r.fill(x == 1.0f   ? 1.0f
+                       : x == 0.0f ? std::numeric_limits<float>::infinity()
+                                   : 1.0f / std::sqrt(x));
                 break;
             }
             case D3DSIO_FRC:
@@ -347,15 +311,44 @@ void VertexProgram::Run(const ShaderVector* inputs, const std::vector<ShaderVect
                 }
                 break;
             case D3DSIO_LIT: {
-                const float diffuse = a[0] > 0 ? a[0] : 0.0f;
-                const float power = std::fmin(std::fmax(a[3], -128.0f), 128.0f);
-                const float specular = a[0] > 0 ? std::pow(a[1] > 0 ? a[1] : 0.0f, power) : 0.0f;
-                r = {1.0f, diffuse, specular, 1.0f};
+                constexpr float kMostPower = 127.9961f;
+                const float power = std::fmin(std::fmax(a[3], -kMostPower), kMostPower);
+                r = {1.0f, 0.0f, 0.0f, 1.0f};
+                if (a[0] > 0) {
+                    r[1] = a[0];
+                    if (a[1] > 0) {
+                        r[2] = std::pow(a[1], power);
+                    }
+                }
                 break;
             }
-            default: {  // EXPP
+            case D3DSIO_EXP:
+                r.fill(std::exp2(a[3]));
+                break;
+            case D3DSIO_EXPP: {
                 const float whole = std::floor(a[3]);
-                r = {std::exp2(whole), a[3] - whole, std::exp2(a[3]), 1.0f};
+                r = {std::exp2(whole), a[3] - whole, Reduced(std::exp2(a[3])), 1.0f};
+                break;
+            }
+            case D3DSIO_LOG: {
+                const float x = std::fabs(a[3]);
+                r.fill(x == 0.0f ? -std::numeric_limits<float>::infinity() : std::log2(x));
+                break;
+            }
+            default: {  // LOGP
+                const float x = std::fabs(a[3]);
+                if (x == 0.0f) {
+                    const float minusInfinity = -std::numeric_limits<float>::infinity();
+                    r = {minusInfinity, 1.0f, minusInfinity, 1.0f};
+                    break;
+                }
+                std::uint32_t bits;
+                std::memcpy(&bits, &x, 4);
+                const std::uint32_t mantissaBits = (bits & 0x007FFFFFu) | 0x3F800000u;
+                float mantissa;
+                std::memcpy(&mantissa, &mantissaBits, 4);
+                r = {static_cast<float>(static_cast<int>(bits >> 23) - 127), mantissa,
+                     Reduced(std::log2(x)), 1.0f};
                 break;
             }
         }
@@ -370,13 +363,15 @@ void VertexProgram::Run(const ShaderVector* inputs, const std::vector<ShaderVect
                     static_cast<int>(std::fmax(std::fmin(std::floor(r[0]), 65535.0f), -65536.0f));
                 continue;
             case D3DSPR_RASTOUT:
-                target = &outputs.position;
+                target = d.index == 0   ? &outputs.position
+                         : d.index == 1 ? &outputs.fog
+                                        : &outputs.pointSize;
                 break;
             case D3DSPR_ATTROUT:
-                target = &outputs.diffuse;
+                target = d.index == 0 ? &outputs.diffuse : &outputs.specular;
                 break;
             default:
-                target = &outputs.texCoord;
+                target = &outputs.texCoords[d.index];
                 break;
         }
         for (int k = 0; k < 4; ++k) {
