@@ -77,16 +77,6 @@ void AVGVCPManager::RecordResource(int kind, int slot, const char* name) {
     entry->name = name != nullptr ? name : "";
 }
 
-void AVGVCPManager::RecordSlotTexture(int textureSlot, const char* name) {
-    if (textureSlot >= kBackgroundSlot && textureSlot < kBackgroundSlot + kBackgroundCount) {
-        RecordResource(BackgroundImage, textureSlot - kBackgroundSlot, name);
-    } else if (textureSlot >= kFirstLayerSlot && textureSlot < kFirstLayerSlot + kLayerCount) {
-        RecordResource(LayerImage, textureSlot - kFirstLayerSlot, name);
-    } else if (textureSlot == kSceneImageSlot) {
-        RecordResource(SceneImage, 0, name);
-    }
-}
-
 int AVGVCPManager::LoadScriptResource(int kind, int slot, int stringIndex) {
     const char* name = GetSceneServices().MessageScriptString(stringIndex);
     if (name == nullptr) {

@@ -53,10 +53,6 @@ public:
     void RecordResource(int kind, int slot, const char* name);
     // Loads the string of the running message-script file and records it when it loaded.
     int LoadScriptResource(int kind, int slot, int stringIndex);
-    // A texture that a scene script loaded into a slot that a resource kind restores
-    // (backgrounds 11 and 12, layer images 7 to 10, the scene image 6) is recorded under that
-    // kind; other slots are not.
-    void RecordSlotTexture(int textureSlot, const char* name);
     // Every entry, group by group, results ignored; then the scene image of the saved id,
     // whose result is returned (0 when the id has no text).
     int RestoreResources();
