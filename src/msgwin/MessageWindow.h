@@ -86,7 +86,8 @@ public:
     std::int32_t& FrameCounter() { return work_[0]; }
     int TextPlane() const { return textPlane_; }
     int NamePlane() const { return namePlane_; }
-    void SetPageNameId(int id) { pageNameId_ = id; }
+    // The speaker's name of that string of the running file.
+    void SetPageNameId(int id);
     int PageIndex() const { return pageIndex_; }
     int PageVoice() const { return pageVoice_; }
     const std::string& PageText() const { return pageText_; }
@@ -169,6 +170,7 @@ private:
     int pageTextId_ = -1;
     int pageVoice_ = -1;
     int pageNameId_ = -1;
+    std::string pageName_;  // the name plane's text
     std::string pageText_;
     std::string shownText_;
     std::uint32_t typingPos_ = 0;
