@@ -27,6 +27,10 @@ class MessageWindow : public Task, public ModalLayer, public MouseListener, publ
 public:
     static constexpr int kChoicePlaneCount = 8;
     static constexpr int kAllButtons = -1;
+    // Every button but skip and auto while choices are shown; every button but the first six
+    // at a point choice.
+    static constexpr int kChoiceButtons = ~0x6;
+    static constexpr int kPointChoiceButtons = ~0x3F;
 
     explicit MessageWindow(Task* owner);
     ~MessageWindow() override;

@@ -361,7 +361,14 @@ void MessageWindow::BacklogPrev() {
 
 void MessageWindow::BacklogMoved() {
     const AVGVCPManager& scene = CurrentAVGVCPManager();
-    SetButtonMask(scene.GetWindowButtonMask() & scene.GetActionMask());
+    int mask = scene.GetWindowButtonMask() & scene.GetActionMask();
+    // Paging changes what is shown, not the mode: the buttons a choice hid stay hidden.
+    if (mode_ == kModeChoice) {
+        mask &= kChoiceButtons;
+    } else if (mode_ == kModePointChoice) {
+        mask &= kPointChoiceButtons;
+    }
+    SetButtonMask(mask);
     if (SoundManager* sound = SoundManager::Instance()) {
         sound->StopVoice();
     }
