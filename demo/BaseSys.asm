@@ -9,7 +9,7 @@
 ; Settings by number: 1 voice, 2 message speed, 3 auto speed, 4 music, 5 effects, 6 font style,
 ; 7 full screen. Game variables: 20 the story's scene (the save summary), 30 the save list's
 ; mode (0 save, 1 load), 31 to 33 its chosen slot, scroll and whether the slot holds a save,
-; 40 the screen mode the options screen started with.
+; 40 the screen mode the options screen started with, 41 the window's button mask.
         sysvars 54, system_variables
         flagsizes 64, 16                ; read passages and seen pictures
         bindvar "VoiceVolume", 1, 8
@@ -28,6 +28,7 @@
         loadse "se_click.wav"           ; effect 0
         loadse "se_chime.wav"           ; effect 1
         addbutton "winui.bin", 0, 0, 0, 0, 0
+        windowvar 0, 41                 ; the button mask, given back after a called screen
         loadbgm "bgm_main.ogg"
         loadtexture "cursor.png", 2
         loadcuts "cursor.cut", 2

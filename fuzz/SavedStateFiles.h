@@ -1,6 +1,8 @@
 // What the saved-state target and its seeds share: the program folder's message scripts and
 // images that a saved game names, and the input's layout: the length N of the
-// "NovelFileMgrInfo" block's data (u32), its N bytes, then the "AVGVCPManager" block's data.
+// "NovelFileMgrInfo" block's data (u32), its N bytes, the length M of the "AVGVCPManager"
+// block's data (u32), its M bytes, then the "BacklogTexts" block's data (the block is left out
+// of the save when that is empty).
 #pragma once
 
 #include <algorithm>
@@ -56,24 +58,41 @@ inline bool WriteSavedSceneFiles(const test_support::TempProgramFolder& folder) 
 struct SavedStateBlocks {
     Input messageScript;
     Input scene;
+    Input backlogTexts;
 };
 
-inline SavedStateBlocks SplitSavedState(Input input) {
+// The part behind a length (u32) that the input gives, as far as the input reaches, and the
+// rest of the input behind it.
+inline Input TakePart(Input& input) {
     if (input.size() < 4) {
+        input = {};
         return {};
     }
     const std::uint32_t declared =
         input[0] | input[1] << 8 | input[2] << 16 | static_cast<std::uint32_t>(input[3]) << 24;
-    const std::size_t first = std::min<std::size_t>(declared, input.size() - 4);
-    return {input.subspan(4, first), input.subspan(4 + first)};
+    const std::size_t size = std::min<std::size_t>(declared, input.size() - 4);
+    const Input part = input.subspan(4, size);
+    input = input.subspan(4 + size);
+    return part;
+}
+
+inline SavedStateBlocks SplitSavedState(Input input) {
+    SavedStateBlocks blocks;
+    blocks.messageScript = TakePart(input);
+    blocks.scene = TakePart(input);
+    blocks.backlogTexts = input;
+    return blocks;
 }
 
 inline std::vector<std::uint8_t> JoinSavedState(const std::vector<std::uint8_t>& messageScript,
-                                                const std::vector<std::uint8_t>& scene) {
+                                                const std::vector<std::uint8_t>& scene,
+                                                const std::vector<std::uint8_t>& backlogTexts) {
     ByteWriter out;
     out.U32(static_cast<std::uint32_t>(messageScript.size()));
     out.Append(messageScript.data(), messageScript.size());
+    out.U32(static_cast<std::uint32_t>(scene.size()));
     out.Append(scene.data(), scene.size());
+    out.Append(backlogTexts.data(), backlogTexts.size());
     return out.Bytes();
 }
 

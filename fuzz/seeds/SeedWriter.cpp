@@ -349,8 +349,8 @@ void SavedStateSeeds(Corpus& corpus, bool& ok) {
     test_support::TempProgramFolder folder;
     ok = fuzz::WriteSavedSceneFiles(folder) && ok;
     SetNovelVariableCount(512);
-    auto add = [&](const char* name, const NovelFileMgrInfo& messageScript,
-                   const AVGVCPManager& scene) {
+    auto add = [&](const char* name, const NovelFileMgrInfo& messageScript, AVGVCPManager& scene,
+                   bool withTexts) {
         // The blocks' data, without the header each writes before it.
         auto dataOf = [&](const NamedBlock& block) {
             ByteWriter out;
@@ -361,12 +361,15 @@ void SavedStateSeeds(Corpus& corpus, bool& ok) {
             ok = read.Read(in) && ok;
             return Bytes(read.GetData(), read.GetData() + read.GetDataSize());
         };
-        corpus.Add("saved_state", name, fuzz::JoinSavedState(dataOf(messageScript), dataOf(scene)));
+        corpus.Add("saved_state", name,
+                   fuzz::JoinSavedState(dataOf(messageScript), dataOf(scene),
+                                        withTexts ? dataOf(scene.TextsBlock()) : Bytes()));
     };
     {
         NovelFileMgrInfo messageScript;
         messageScript.AllocVariables();
-        add("start", messageScript, AVGVCPManager());
+        AVGVCPManager scene;
+        add("start", messageScript, scene, false);
     }
     NovelFileMgrInfo messageScript;
     messageScript.AllocVariables();
@@ -390,7 +393,7 @@ void SavedStateSeeds(Corpus& corpus, bool& ok) {
     }
     scene.AddBacklogEntry(1, 2, 3);
     scene.SetChoicePos(100, 120);
-    add("in_a_call", messageScript, scene);
+    add("in_a_call", messageScript, scene, true);
     SetNovelVariableCount(0);
 }
 

@@ -1,7 +1,10 @@
-// The saved state of a running scene: a save file whose "NovelFileMgrInfo" and "AVGVCPManager"
-// blocks hold the input is loaded through the save path into the inactive set, which is then
-// made current (its resources restored), drawn for a frame and resumed for a bounded number
-// of message-script words; words the message window would execute are passed over.
+// The saved state of a running scene: a save file whose "NovelFileMgrInfo", "AVGVCPManager" and
+// (when given) "BacklogTexts" blocks hold the input is loaded through the save path into the
+// inactive set, which is then made current (its resources restored, its backlog's texts
+// completed), drawn for a frame and resumed for a bounded number of message-script words;
+// words the message window would execute are passed over.
+#include <string_view>
+
 #include "HeadlessDevice.h"
 #include "SavedStateFiles.h"
 #include "draw2d/Drawable.h"
@@ -46,8 +49,12 @@ bool WriteSaveFile(const fuzz::SavedStateBlocks& blocks) {
     BlockFile file;
     file.SetKey(SharedKeyBlob());
     const std::pair<const char*, fuzz::Input> named[] = {{"NovelFileMgrInfo", blocks.messageScript},
-                                                         {"AVGVCPManager", blocks.scene}};
+                                                         {"AVGVCPManager", blocks.scene},
+                                                         {"BacklogTexts", blocks.backlogTexts}};
     for (const auto& [name, bytes] : named) {
+        if (bytes.empty() && std::string_view(name) == "BacklogTexts") {
+            continue;
+        }
         std::uint8_t* data = file.AllocBlock(name, static_cast<std::uint32_t>(bytes.size()));
         if (data == nullptr) {
             return false;

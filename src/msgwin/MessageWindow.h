@@ -27,6 +27,10 @@ class MessageWindow : public Task, public ModalLayer, public MouseListener, publ
 public:
     static constexpr int kChoicePlaneCount = 8;
     static constexpr int kAllButtons = -1;
+    // Every button but skip and auto while choices are shown; every button but the first six
+    // at a point choice.
+    static constexpr int kChoiceButtons = ~0x6;
+    static constexpr int kPointChoiceButtons = ~0x3F;
 
     explicit MessageWindow(Task* owner);
     ~MessageWindow() override;
@@ -86,7 +90,8 @@ public:
     std::int32_t& FrameCounter() { return work_[0]; }
     int TextPlane() const { return textPlane_; }
     int NamePlane() const { return namePlane_; }
-    void SetPageNameId(int id) { pageNameId_ = id; }
+    // The speaker's name of that string of the running file.
+    void SetPageNameId(int id);
     int PageIndex() const { return pageIndex_; }
     int PageVoice() const { return pageVoice_; }
     const std::string& PageText() const { return pageText_; }
@@ -169,6 +174,7 @@ private:
     int pageTextId_ = -1;
     int pageVoice_ = -1;
     int pageNameId_ = -1;
+    std::string pageName_;  // the name plane's text
     std::string pageText_;
     std::string shownText_;
     std::uint32_t typingPos_ = 0;

@@ -15,10 +15,6 @@
 
 namespace {
 
-// Every button but the skip and auto buttons; every button but the first six.
-constexpr int kChoiceButtons = ~0x6;
-constexpr int kPointChoiceButtons = ~0x3F;
-
 int Sv(int i) {
     return GetSystemVar(i);
 }

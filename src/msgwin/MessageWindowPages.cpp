@@ -128,17 +128,25 @@ void MessageWindow::LoadPage(int index) {
     pageVoice_ = voice;
     pageIndex_ = index;
     pageNameId_ = name;
+    // The texts the entry was written with: the running file may be another one by now.
+    const BacklogTexts* texts = CurrentAVGVCPManager().GetBacklogTexts(index);
+    const std::string source =
+        texts != nullptr ? texts->text : (text >= 0 ? TopString(text) : std::string());
+    pageName_ = texts != nullptr ? texts->name : (name >= 0 ? TopString(name) : std::string());
     TextBreaker* breaker = TextBreaker::Instance();
-    const std::string& source = text >= 0 ? TopString(text) : std::string();
     pageText_ = breaker != nullptr ? breaker->Break(source.c_str()) : source;
+}
+
+void MessageWindow::SetPageNameId(int id) {
+    pageNameId_ = id;
+    pageName_ = id >= 0 ? TopString(id) : std::string();
 }
 
 void MessageWindow::SetTextPlanes(const std::string& text, int colour, int nameColour) {
     RenderList& list = GetRenderList();
     list.SetTextPlaneText(0, textPlane_, text.c_str(), colours_[colour], colours_[colour + 1],
                           colours_[colour + 2], 0, 0, 0);
-    const std::string& name = pageNameId_ >= 0 ? TopString(pageNameId_) : std::string();
-    list.SetTextPlaneText(0, namePlane_, name.c_str(), colours_[nameColour],
+    list.SetTextPlaneText(0, namePlane_, pageName_.c_str(), colours_[nameColour],
                           colours_[nameColour + 1], colours_[nameColour + 2], 0, 0, 0);
 }
 
@@ -353,7 +361,14 @@ void MessageWindow::BacklogPrev() {
 
 void MessageWindow::BacklogMoved() {
     const AVGVCPManager& scene = CurrentAVGVCPManager();
-    SetButtonMask(scene.GetWindowButtonMask() & scene.GetActionMask());
+    int mask = scene.GetWindowButtonMask() & scene.GetActionMask();
+    // Paging changes what is shown, not the mode: the buttons a choice hid stay hidden.
+    if (mode_ == kModeChoice) {
+        mask &= kChoiceButtons;
+    } else if (mode_ == kModePointChoice) {
+        mask &= kPointChoiceButtons;
+    }
+    SetButtonMask(mask);
     if (SoundManager* sound = SoundManager::Instance()) {
         sound->StopVoice();
     }

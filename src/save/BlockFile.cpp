@@ -314,7 +314,7 @@ BlockFileResult BlockFile::ParsePayload(const BlockFileHeader& header,
                 break;
             }
         }
-        if (registeredRequired_ && handovers.size() == before) {
+        if (registeredRequired_ && !registered->IsOptional() && handovers.size() == before) {
             return kBlockFileBadPayload;
         }
     }

@@ -45,8 +45,8 @@ public:
     virtual void Unregister(const char* name);
     // OnLoaded of every registered block, in registration order.
     virtual void NotifyLoaded();
-    // When required, an image without data for every registered block is refused; otherwise
-    // such a block keeps its state.
+    // When required, an image without data for every registered block that is not optional
+    // is refused; otherwise such a block keeps its state.
     void RequireRegisteredBlocks(bool required) { registeredRequired_ = required; }
 
     // A malformed blob leaves no key set.

@@ -36,6 +36,9 @@ public:
     virtual bool CanCopyFrom(NamedBlock& source);
     // Called once the block's set of saved state has become current.
     virtual void OnLoaded() {}
+    // An optional block may be missing from an image that must hold every registered block;
+    // it then keeps its state.
+    virtual bool IsOptional() const { return false; }
 
     // Name length + data size + 8.
     std::uint64_t GetTotalSize() const;

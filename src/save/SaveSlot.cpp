@@ -13,6 +13,7 @@ namespace {
 struct SavedSet {
     GameVariableBlock* messageScriptState = nullptr;
     NamedBlock* sceneState = nullptr;
+    NamedBlock* backlogTexts = nullptr;
 };
 
 std::array<SavedSet, 2>& SavedSets() {
@@ -52,6 +53,9 @@ void SaveSlot::Bind(int index) {
     }
     if (set.sceneState != nullptr) {
         Register(set.sceneState, "AVGVCPManager");
+    }
+    if (set.backlogTexts != nullptr) {
+        Register(set.backlogTexts, "BacklogTexts");
     }
 }
 
@@ -117,13 +121,16 @@ SaveSlot& OtherSaveSlot() {
 
 void InstallSavedSet(int index, GameVariableBlock* messageScriptState, NamedBlock* sceneState) {
     if (IsSetIndex(index)) {
-        SavedSets()[static_cast<std::size_t>(index)] = SavedSet{messageScriptState, sceneState};
+        SavedSets()[static_cast<std::size_t>(index)] =
+            SavedSet{messageScriptState, sceneState, nullptr};
     }
 }
 
-void InstallSceneState(int index, NamedBlock* sceneState) {
+void InstallSceneState(int index, NamedBlock* sceneState, NamedBlock* backlogTexts) {
     if (IsSetIndex(index)) {
-        SavedSets()[static_cast<std::size_t>(index)].sceneState = sceneState;
+        SavedSet& set = SavedSets()[static_cast<std::size_t>(index)];
+        set.sceneState = sceneState;
+        set.backlogTexts = backlogTexts;
     }
 }
 

@@ -23,8 +23,8 @@ public:
     virtual NamedBlock* FindRegistered(const char* name) { return file_.FindRegistered(name); }
     virtual void Unregister(const char* name) { file_.Unregister(name); }
 
-    // Becomes set index: the set's game variables are allocated and both of its installed
-    // blocks registered, "NovelFileMgrInfo" first.
+    // Becomes set index: the set's game variables are allocated and its installed blocks
+    // registered, "NovelFileMgrInfo" first, then "AVGVCPManager" and "BacklogTexts".
     void Bind(int index);
     // Forgets every block and the summary.
     void Release() { file_.Reset(); }
@@ -62,8 +62,9 @@ SaveSlot& OtherSaveSlot();
 
 // The blocks of set index (0 or 1), owned by the scene subsystem; Bind registers them.
 void InstallSavedSet(int index, GameVariableBlock* messageScriptState, NamedBlock* sceneState);
-// The scene half alone; the message-script half stays as installed.
-void InstallSceneState(int index, NamedBlock* sceneState);
+// The scene half alone, and the optional block of its backlog's texts; the message-script
+// half stays as installed.
+void InstallSceneState(int index, NamedBlock* sceneState, NamedBlock* backlogTexts = nullptr);
 GameVariableBlock* SavedSetVariables(int index);
 
 // Save numbers run from 0 to 999; any other number is refused with 2.

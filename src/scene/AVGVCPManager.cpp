@@ -16,6 +16,12 @@ bool InRange(int value, int count) {
     return value >= 0 && value < count;
 }
 
+// "" for a string the running file lacks, as the page would show it.
+std::string MessageScriptText(SceneServices& services, int index) {
+    const char* text = services.MessageScriptString(index);
+    return text != nullptr ? text : "";
+}
+
 }  // namespace
 
 AVGVCPManager::AVGVCPManager() {
@@ -32,6 +38,7 @@ void AVGVCPManager::Reset() {
 void AVGVCPManager::ClearAll() {
     groups_.clear();
     backlog_.clear();
+    backlogTexts_.clear();
     choices_.clear();
 }
 
@@ -77,16 +84,6 @@ void AVGVCPManager::RecordResource(int kind, int slot, const char* name) {
     entry->name = name != nullptr ? name : "";
 }
 
-void AVGVCPManager::RecordSlotTexture(int textureSlot, const char* name) {
-    if (textureSlot >= kBackgroundSlot && textureSlot < kBackgroundSlot + kBackgroundCount) {
-        RecordResource(BackgroundImage, textureSlot - kBackgroundSlot, name);
-    } else if (textureSlot >= kFirstLayerSlot && textureSlot < kFirstLayerSlot + kLayerCount) {
-        RecordResource(LayerImage, textureSlot - kFirstLayerSlot, name);
-    } else if (textureSlot == kSceneImageSlot) {
-        RecordResource(SceneImage, 0, name);
-    }
-}
-
 int AVGVCPManager::LoadScriptResource(int kind, int slot, int stringIndex) {
     const char* name = GetSceneServices().MessageScriptString(stringIndex);
     if (name == nullptr) {
@@ -97,6 +94,17 @@ int AVGVCPManager::LoadScriptResource(int kind, int slot, int stringIndex) {
         RecordResource(kind, slot, name);
     }
     return result;
+}
+
+void AVGVCPManager::OnLoaded() {
+    RestoreResources();
+    SceneServices& services = GetSceneServices();
+    for (std::size_t i = 0; i < backlog_.size(); ++i) {
+        if (!backlogTexts_[i]) {
+            backlogTexts_[i] = BacklogTexts{MessageScriptText(services, backlog_[i].text),
+                                            MessageScriptText(services, backlog_[i].name)};
+        }
+    }
 }
 
 int AVGVCPManager::RestoreResources() {
@@ -158,7 +166,27 @@ void AVGVCPManager::SetLayerFade(int i, int alpha, int step) {
 }
 
 void AVGVCPManager::AddBacklogEntry(int text, int voice, int name) {
+    SceneServices& services = GetSceneServices();
     backlog_.push_back(BacklogEntry{text, voice, name});
+    backlogTexts_.emplace_back(
+        BacklogTexts{MessageScriptText(services, text), MessageScriptText(services, name)});
+}
+
+const BacklogTexts* AVGVCPManager::GetBacklogTexts(int i) const {
+    if (!InRange(i, BacklogCount())) {
+        return nullptr;
+    }
+    const std::optional<BacklogTexts>& texts = backlogTexts_[static_cast<std::size_t>(i)];
+    return texts ? &*texts : nullptr;
+}
+
+void AVGVCPManager::SetBacklogTexts(std::vector<BacklogTexts> texts) {
+    if (texts.size() != backlog_.size()) {
+        return;
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        backlogTexts_[i] = std::move(texts[i]);
+    }
 }
 
 void AVGVCPManager::GetBacklogEntry(int i, int* text, int* voice, int* name) const {
@@ -174,6 +202,7 @@ void AVGVCPManager::GetBacklogEntry(int i, int* text, int* voice, int* name) con
 
 void AVGVCPManager::ClearRecords() {
     backlog_.clear();
+    backlogTexts_.clear();
     choices_.clear();
 }
 

@@ -14,9 +14,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "save/NamedBlock.h"
+#include "scene/BacklogTextsBlock.h"
 #include "scene/MapAttributes.h"
 #include "scene/SceneRecords.h"
 
@@ -41,8 +43,10 @@ public:
     // Rebuilds groups, backlog, layers, scene block and choices from the source's data. A
     // source without data, or with data that is not well formed, changes nothing.
     void CopyFrom(NamedBlock& source) override;
-    // The set became current: every recorded resource is loaded again.
-    void OnLoaded() override { RestoreResources(); }
+    // The set became current: every recorded resource is loaded again, and backlog entries
+    // whose texts the load did not bring (a save without them) take them from the running
+    // message-script file.
+    void OnLoaded() override;
     // Resource groups, backlog and choices emptied; layers, scene block and map stay.
     void ClearAll();
     // All layer words 0, scene image id -1.
@@ -53,10 +57,6 @@ public:
     void RecordResource(int kind, int slot, const char* name);
     // Loads the string of the running message-script file and records it when it loaded.
     int LoadScriptResource(int kind, int slot, int stringIndex);
-    // A texture that a scene script loaded into a slot that a resource kind restores
-    // (backgrounds 11 and 12, layer images 7 to 10, the scene image 6) is recorded under that
-    // kind; other slots are not.
-    void RecordSlotTexture(int textureSlot, const char* name);
     // Every entry, group by group, results ignored; then the scene image of the saved id,
     // whose result is returned (0 when the id has no text).
     int RestoreResources();
@@ -75,11 +75,18 @@ public:
     void DrawLayers(float dx, float dy);
     const std::array<LayerRecord, kLayerCount>& Layers() const { return layers_; }
 
-    // Backlog.
+    // Backlog. An entry keeps the texts of its string numbers in the running message-script
+    // file, so that it shows them after a jump to another file.
     void AddBacklogEntry(int text, int voice, int name);
     int BacklogCount() const { return static_cast<int>(backlog_.size()); }
     // Out of range: *text := -1, the others untouched.
     void GetBacklogEntry(int i, int* text, int* voice, int* name) const;
+    // Null out of range, or while a load has not brought the entry's texts.
+    const BacklogTexts* GetBacklogTexts(int i) const;
+    // All entries' texts at once; a list of another length than the backlog is ignored.
+    void SetBacklogTexts(std::vector<BacklogTexts> texts);
+    // The block that saves the texts beside this state.
+    BacklogTextsBlock& TextsBlock() { return textsBlock_; }
     // Backlog and choices emptied.
     void ClearRecords();
 
@@ -149,16 +156,19 @@ private:
     std::vector<ResourceGroup> groups_;  // in order of first use of their kind
     std::array<LayerRecord, kLayerCount> layers_;
     std::vector<BacklogEntry> backlog_;
+    std::vector<std::optional<BacklogTexts>> backlogTexts_;  // one per entry
     SceneBlock scene_;
     std::vector<ChoiceRecord> choices_;
     MapAttributes map_;  // not saved: reloaded through its resource entry
+    BacklogTextsBlock textsBlock_{*this};
 };
 
 // The two sets' instances; the current set's.
 std::array<AVGVCPManager, 2>& AVGVCPManagers();
 AVGVCPManager& CurrentAVGVCPManager();
-// Both instances installed with the sets of saved state, for start-up to bind; a message
-// script's return from a called file then empties the current set's backlog and choices.
+// Both instances, and their backlog texts, installed with the sets of saved state, for
+// start-up to bind; a message script's return from a called file then empties the current
+// set's backlog and choices.
 void InstallSceneStates();
 // The start-up's binding of both sets before the settings load: count game variables in each
 // set's message-script state, both halves installed, summaries reading variables by number.

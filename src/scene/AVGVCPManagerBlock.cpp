@@ -124,6 +124,8 @@ void AVGVCPManager::CopyFrom(NamedBlock& source) {
     ClearAll();
     groups_ = std::move(image.groups);
     backlog_ = std::move(image.backlog);
+    // The texts come with their own block, or from the running file once the set is current.
+    backlogTexts_.assign(backlog_.size(), std::nullopt);
     layers_ = image.layers;
     scene_ = image.scene;
     choices_ = std::move(image.choices);

@@ -41,6 +41,13 @@ struct BacklogEntry {
     std::int32_t name;   // string index of the speaker
 };
 
+// What a backlog entry was written with: its page's text and its speaker's name as the
+// message-script file that added the entry held them. Saved apart from the entry's record.
+struct BacklogTexts {
+    std::string text;
+    std::string name;
+};
+
 // Type 0: text (or a point-choice region's key) in word 2, words 3 to 11 zero. Type 1: x, y,
 // w, h, four animation values, two further values.
 struct ChoiceRecord {

@@ -15,7 +15,8 @@ AVGVCPManager& CurrentAVGVCPManager() {
 
 void InstallSceneStates() {
     for (int i = 0; i < 2; ++i) {
-        InstallSceneState(i, &AVGVCPManagers()[static_cast<std::size_t>(i)]);
+        AVGVCPManager& manager = AVGVCPManagers()[static_cast<std::size_t>(i)];
+        InstallSceneState(i, &manager, &manager.TextsBlock());
     }
     SetNovelRecordsClearer([] { CurrentAVGVCPManager().ClearRecords(); });
 }

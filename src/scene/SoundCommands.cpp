@@ -1,33 +1,25 @@
-// Scene commands of the music and the sound effects. Music a script loads is recorded in the
-// scene state, and whether it plays, so that a loaded game brings it back.
-#include "scene/AVGVCPManager.h"
+// Scene commands of the music and the sound effects. They record nothing in the saved scene
+// state: the story's message script records its music, and a save is taken while a menu's
+// script plays its own.
 #include "scene/SceneCommandFamilies.h"
 #include "scene/SceneServices.h"
 #include "scene/ScriptTask.h"
 
 namespace {
 
-// The one music channel is recorded under slot 0.
-constexpr int kBgmSlot = 0;
-
 // '6' s
 void LoadBgm(ScriptTask& task) {
-    const std::string& name = task.FetchStringOperand();
-    if (GetSceneServices().LoadBgm(name.c_str()) == 1) {
-        CurrentAVGVCPManager().RecordResource(Bgm, kBgmSlot, name.c_str());
-    }
+    GetSceneServices().LoadBgm(task.FetchStringOperand().c_str());
 }
 
 // '7'
 void PlayBgm(ScriptTask&) {
     GetSceneServices().PlayBgm();
-    CurrentAVGVCPManager().SetBgmOn(1);
 }
 
 // '8'
 void StopBgm(ScriptTask&) {
     GetSceneServices().StopBgm();
-    CurrentAVGVCPManager().SetBgmOn(0);
 }
 
 // ':' n

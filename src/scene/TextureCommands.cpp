@@ -1,8 +1,7 @@
 // Scene commands that load images and cut tables into texture slots. A slot outside 0..15 loads
-// nothing. A picture loaded into a slot that the scene state restores is recorded there, so
-// that a loaded game shows it again.
+// nothing. They record nothing in the saved scene state: the story's message script records its
+// pictures, and a save is taken while a menu's script has loaded its own over them.
 #include "draw2d/RenderList.h"
-#include "scene/AVGVCPManager.h"
 #include "scene/SceneCommandFamilies.h"
 #include "scene/SceneServices.h"
 #include "scene/ScriptTask.h"
@@ -17,8 +16,8 @@ bool IsSlot(int slot) {
 void LoadSlotTexture(ScriptTask& task) {
     const std::string name = task.FetchStringOperand();
     const auto slot = static_cast<int>(task.FetchOperand());
-    if (IsSlot(slot) && GetSceneServices().LoadSlotTexture(slot, name.c_str()) == 1) {
-        CurrentAVGVCPManager().RecordSlotTexture(slot, name.c_str());
+    if (IsSlot(slot)) {
+        GetSceneServices().LoadSlotTexture(slot, name.c_str());
     }
 }
 

@@ -166,6 +166,32 @@ TEST_F(BlockFileTest, RegisteredBlockWithoutDataKeepsItsState) {
     EXPECT_EQ(file_.DataBlocks().size(), 1u);
 }
 
+// An image must hold every registered block but the optional ones, which keep their state.
+TEST_F(BlockFileTest, AnImageMayLackAnOptionalRegisteredBlockButNoOther) {
+    struct OptionalBlock : save_test::TestSceneBlock {
+        bool IsOptional() const override { return true; }
+    };
+    save_test::TestSceneBlock scene;
+    OptionalBlock extra;
+    extra.text = "kept";
+    file_.RequireRegisteredBlocks(true);
+    file_.Register(&scene, "Scene");
+    file_.Register(&extra, "Extra");
+    ByteWriter withoutExtra;
+    PutBlock(withoutExtra, "Scene", "loaded");
+    Bytes image = WriteImage(ImageParts{withoutExtra.Bytes(), 1});
+    ASSERT_EQ(file_.ParseImage(image.data(), image.size()), kBlockFileDone);
+    EXPECT_EQ(scene.text, "loaded");
+    EXPECT_EQ(extra.text, "kept");
+
+    ByteWriter withoutScene;
+    PutBlock(withoutScene, "Extra", "new");
+    image = WriteImage(ImageParts{withoutScene.Bytes(), 1});
+    EXPECT_EQ(file_.ParseImage(image.data(), image.size()), kBlockFileBadPayload);
+    EXPECT_EQ(scene.text, "loaded");
+    EXPECT_EQ(extra.text, "kept");
+}
+
 TEST_F(BlockFileTest, ImagesFromTheTestWriterLoad) {
     ByteWriter payload;
     PutBlock(payload, "a", std::string(64, 'q'));

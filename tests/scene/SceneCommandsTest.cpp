@@ -204,12 +204,12 @@ TEST_F(SceneCommandsTest, EveryCommandReadsItsOperandsInItsOrder) {
              }
              return text + std::to_string(CurrentSaveSlot().File().SummarySize());
          }},
-        // Sound.
+        // Sound: loaded and played, never recorded in the saved scene state.
         {"loadbgm \"m.ogg\"",
-         {"bgm m.ogg", "se 99", "kind 3 0:m.ogg"},
+         {"bgm m.ogg", "se 99", "kind 3 none"},
          [](auto&, auto&) { return Recorded(Bgm); }},
         {"playbgm",
-         {"play bgm", "se 99", "1"},
+         {"play bgm", "se 99", "0"},
          [](auto&, auto&) { return Words({CurrentAVGVCPManager().IsBgmOn()}); }},
         {"playbgm\nstopbgm",
          {"play bgm", "stop bgm", "se 99", "0"},
@@ -228,14 +228,18 @@ TEST_F(SceneCommandsTest, EveryCommandReadsItsOperandsInItsOrder) {
          nullptr},
         {"planetext 0, 2, \"hi\", 1, 2, 3, 6", {"text 0 2 hi 1 2 3 0 1 1", "se 99"}, nullptr},
         {"planetext 2, 0, \"hi\", 1, 2, 3, 0", {"se 99"}, nullptr},
-        // Textures and cut tables.
+        // Textures and cut tables: not recorded, not even in the slots a load restores.
         {"loadoverlay 2, \"o.png\"",
          {"texture 15 o.png", "se 99", "kind 0 none"},
          [](auto&, auto&) { return Recorded(BackgroundImage); }},
         {"loadoverlay 3, \"o.png\"\nloadoverlay -1, \"o.png\"", {"se 99"}, nullptr},
-        {"loadtexture \"b.png\", 12\nloadtexture \"l.png\", 8",
-         {"texture 12 b.png", "texture 8 l.png", "se 99", "kind 0 1:b.png kind 1 1:l.png"},
-         [](auto&, auto&) { return Recorded(BackgroundImage) + " " + Recorded(LayerImage); }},
+        {"loadtexture \"b.png\", 12\nloadtexture \"l.png\", 8\nloadtexture \"s.png\", 6",
+         {"texture 12 b.png", "texture 8 l.png", "texture 6 s.png", "se 99",
+          "kind 0 none kind 1 none kind 2 none"},
+         [](auto&, auto&) {
+             return Recorded(BackgroundImage) + " " + Recorded(LayerImage) + " " +
+                    Recorded(SceneImage);
+         }},
         {"loadtexture \"b.png\", 16\nloadtexture \"b.png\", -1", {"se 99"}, nullptr},
         {"loadcuts \"c.cut\", 4", {"cuts 4 c.cut", "se 99"}, nullptr},
         {"loadcuts \"c.cut\", 16", {"se 99"}, nullptr},

@@ -1,20 +1,25 @@
-// A scene script builds a scene (a background with its cut table, two layer images, an overlay
-// fading in, music), saves it, lets the game go on and loads it back: the restored slots hold
-// the same pictures and the frame is drawn with the same pixels.
+// A scene as the game builds it: the scene script gives the background its cut table and fades
+// an overlay in, and opens the message window, whose message script loads the background, two
+// layer images and music (which records them). The scene script saves, the story goes on with
+// other pictures and no music, and the save is loaded back: the restored slots hold the same
+// pictures and the frame is drawn with the same pixels.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/SingletonHolder.h"
 #include "draw2d/RenderListFixture.h"
 #include "gfx/Device.h"
 #include "gfx/Texture.h"
 #include "gfx/Textures.h"
+#include "msgwin/MessageWindow.h"
 #include "scene/AVGVCPManager.h"
 #include "scene/SceneFixture.h"
 #include "scene/SceneServices.h"
 #include "scene/ScriptTask.h"
 #include "scene/SystemTask.h"
+#include "sound/SoundManager.h"
 
 namespace {
 
@@ -41,8 +46,10 @@ protected:
         InstallSceneServices(&music_);
         InstallSavedSets(64);
         LoadConfig();
+        InstallMessageWindow();
     }
     void TearDown() override {
+        SingletonHolder<SoundManager>::Global().DestroyInstance();
         InstallSceneServices(nullptr);
         ResetSceneStates();
         SceneFixture::TearDown();
@@ -55,13 +62,12 @@ protected:
                                         test_images::PngKind::kRgba));
     }
 
-    // One frame with the scene state's layers drawn as the message window draws them.
+    // One frame, the message window drawing the scene state's layers.
     std::vector<std::uint32_t> DrawnFrame() {
         input_.QueueFrame({});
         UpdateInput();
         GetRenderList().Update();
         RunAllTasks();
-        CurrentAVGVCPManager().DrawLayers(0, 0);
         EXPECT_EQ(BeginFrame(0, 0, 0), 0);
         DrawAll();
         EndFrame();
@@ -87,28 +93,35 @@ TEST_F(SceneScriptRoundTripTest, ALoadedGameBringsBackTheScenesPicturesMusicAndP
 
     auto* system = new SystemTask(nullptr);
     system->AttachAsRootFirst();
+    WriteMessage("m.bin", R"(
+            loadbg 0, "bg.png"
+            loadlayer 0, "lay0.png"
+            loadlayer 1, "lay1.png"
+            loadbgm "bgm_main.ogg"
+            playbgm
+            result 2
+            .word 0
+            ; the story goes on with other pictures and no music
+            loadbg 0, "other.png"
+            loadlayer 1, "other.png"
+            stopbgm
+            result 2
+            .word 0
+    )");
     WriteScene("t.bin", R"(
             mov global[0], 4            ; the save number
-            loadtexture "bg.png", 11
-            loadcuts "bg.cut", 11
-            loadtexture "lay0.png", 7
-            loadtexture "lay1.png", 8
             loadoverlay 0, "over.png"
             overlayimage 0
             overlayalpha 0
             overlayon
             overlayfade 96, 4
+            openwindow "m.bin", 0, -1
             result 6
             .word 0
-            loadbgm "bgm_main.ogg"
-            playbgm
+            loadcuts "bg.cut", 11       ; over the background the message script loaded
             savefile 0, failed
             result 9
             .word 0
-            ; the game goes on with other pictures and no music
-            loadtexture "other.png", 11
-            loadtexture "other.png", 8
-            stopbgm
             result 9
             .word 0
             loadfile 0, failed
@@ -147,9 +160,10 @@ TEST_F(SceneScriptRoundTripTest, ALoadedGameBringsBackTheScenesPicturesMusicAndP
     EXPECT_EQ(SlotPixel(11), 0xFFFFFF00u);
     EXPECT_EQ(CurrentAVGVCPManager().IsBgmOn(), 0);
 
+    // The load, and the reopened window's fade of eight frames.
     music_.calls.clear();
     Click(0);
-    Frames(6);
+    Frames(12);
     EXPECT_EQ(task->Machine().GetRegisterMain(9), 0u);
     ASSERT_EQ(CurrentSlotIndex(), 1);
     EXPECT_EQ(music_.calls, std::vector<std::string>{"bgm bgm_main.ogg"});
