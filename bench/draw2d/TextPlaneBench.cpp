@@ -1,14 +1,17 @@
 // Glyph drawing rate: a page of Japanese text set into a text plane of the render list at
 // height 24 with the gothic face through FreeType, counted in characters per second. Warm:
 // the same page again, its glyphs already rendered once; cold: a new glyph source for each
-// page, so every glyph comes from its outline.
+// page, so every glyph comes from its outline. The baselines render the page's glyphs alone,
+// with no texture to set them into, so the ratio is what setting text into a plane costs.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "BaselineRatio.h"
 #include "draw2d/RenderList.h"
 #include "gfx/Device.h"
+#include "gfx/GlyphRasterizer.h"
 #include "platform/Platform.h"
 #include "platform/Text.h"
 #include "platform/glyphs/FreeTypeGlyphSource.h"
@@ -53,6 +56,19 @@ public:
         platform::Install(bundle);
     }
 
+    // Every glyph bitmap of the page, as the text plane asks the rasteriser for them.
+    void RenderGlyphsAlone() {
+        OpenGlyphFont(24, sjis::kFontGothic, 0, 0, 0);
+        for (std::size_t pos = 0, length; (length = platform::SjisCharacterOrEnd(page_, pos)) != 0;
+             pos += length) {
+            int width, height, originX, top, advanceX, advanceY, pitch;
+            benchmark::DoNotOptimize(GetGlyphRasterizer().GetGlyphBitmap(
+                platform::SjisCode(page_, pos, length), &width, &height, &originX, &top, &advanceX,
+                &advanceY, &pitch));
+        }
+        CloseGlyphFont();
+    }
+
     void SetPage() {
         GetRenderList().SetTextPlaneText(0, plane_, page_.c_str(), 255, 255, 255, 0, 0, 0);
     }
@@ -64,18 +80,19 @@ private:
     int plane_ = -1;
 };
 
-void BM_TextPlaneWarm(benchmark::State& state) {
+template <void (TextScene::*Draw)()>
+void Warm(benchmark::State& state) {
     TextScene scene;
-    scene.SetPage();
+    (scene.*Draw)();
     for (auto _ : state) {
-        scene.SetPage();
+        (scene.*Draw)();
     }
     state.counters["chars/s"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kCharacters, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_TextPlaneWarm)->Unit(benchmark::kMicrosecond);
 
-void BM_TextPlaneCold(benchmark::State& state) {
+template <void (TextScene::*Draw)()>
+void Cold(benchmark::State& state) {
     TextScene scene;
     for (auto _ : state) {
         state.PauseTiming();
@@ -83,11 +100,23 @@ void BM_TextPlaneCold(benchmark::State& state) {
         // The face itself is found and opened once per source; only the glyphs are measured.
         platform::Current().glyphs->OpenFont(24, sjis::kFontGothic, false, false, false);
         state.ResumeTiming();
-        scene.SetPage();
+        (scene.*Draw)();
     }
     state.counters["chars/s"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kCharacters, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_TextPlaneCold)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(Warm<&TextScene::SetPage>)->Name("TextPlane/warm")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Warm<&TextScene::RenderGlyphsAlone>)
+    ->Name("GlyphsAlone/warm")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Cold<&TextScene::SetPage>)->Name("TextPlane/cold")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Cold<&TextScene::RenderGlyphsAlone>)
+    ->Name("GlyphsAlone/cold")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return bench::RunWithBaselines(argc, argv, {{"TextPlane", "GlyphsAlone"}});
+}

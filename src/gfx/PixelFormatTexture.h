@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "gfx/Texture.h"
 
@@ -22,10 +23,14 @@ inline std::uint32_t Pack565(int red, int green, int blue) {
     return (Low8(red) & 0xF8) << 8 | (Low8(green) & 0xFC) << 3 | Low8(blue) >> 3;
 }
 
-inline void Store(std::uint8_t* pixel, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        pixel[i] = static_cast<std::uint8_t>(value >> (8 * i));
+// Spelt out byte by byte so that the compiler merges the stores into one: a text's glyphs and
+// its cleared rectangles are written through here pixel by pixel.
+template <int kBytes>
+inline void Store(std::uint8_t* pixel, std::uint32_t value) {
+    [&]<std::size_t... kByte>(std::index_sequence<kByte...>) {
+        ((pixel[kByte] = static_cast<std::uint8_t>(value >> (8 * kByte))), ...);
     }
+    (std::make_index_sequence<kBytes>{});
 }
 
 }  // namespace texture_pixels
@@ -48,8 +53,8 @@ public:
         if (x < 0 || y < 0 || x >= RequestedWidth() || y >= RequestedHeight()) {
             return;
         }
-        texture_pixels::Store(PixelAt(bits, pitch, x, y), Format::Value(red, green, blue, alpha),
-                              Format::kBytes);
+        texture_pixels::Store<Format::kBytes>(PixelAt(bits, pitch, x, y),
+                                              Format::Value(red, green, blue, alpha));
     }
 
     void ClearPixels() override {
@@ -77,7 +82,7 @@ public:
         const std::uint32_t value = Format::Value(red, green, blue, alpha);
         for (int row = 0; row < height; ++row) {
             for (int column = 0; column < width; ++column) {
-                texture_pixels::Store(PixelAt(bits, pitch, column, row), value, Format::kBytes);
+                texture_pixels::Store<Format::kBytes>(PixelAt(bits, pitch, column, row), value);
             }
         }
         Unlock();

@@ -81,7 +81,7 @@ void TextureA1R5G5B5::SetColorKey(int red, int green, int blue) {
             std::uint8_t* pixel = PixelAt(bits, pitch, x, y);
             std::uint32_t value = pixel[0] | static_cast<std::uint32_t>(pixel[1]) << 8;
             value = (value & 0x7FFF) == key ? value & 0x7FFF : value | 0x8000;
-            texture_pixels::Store(pixel, value, 2);
+            texture_pixels::Store<2>(pixel, value);
         }
     }
     Unlock();

@@ -62,7 +62,13 @@ TEST_P(TexturePixels, PutPixelAndFillRectWriteTheFormatsBytes) {
     int pitch = 0;
     std::uint8_t* bits = texture.Lock(&pitch);
     ASSERT_NE(bits, nullptr);
-    EXPECT_GT(pitch, 4 * static_cast<int>(c.expected.size()));  // rows are padded
+    // Rows are padded, except where the device's rasteriser reads the bytes in place.
+    const int row = 4 * static_cast<int>(c.expected.size());
+    if (c.type == TextureTypeA8R8G8B8) {
+        EXPECT_EQ(pitch, row);
+    } else {
+        EXPECT_GT(pitch, row);
+    }
     texture.PutPixel(1, 1, c.r, c.g, c.b, c.a, bits, pitch);
     texture.PutPixel(3, 0, c.r, c.g, c.b, c.a, bits, pitch);  // the surface's, not the texture's
     texture.PutPixel(-1, 0, c.r, c.g, c.b, c.a, bits, pitch);

@@ -8,10 +8,11 @@
 namespace platform {
 namespace {
 
-// Rows are padded, as video memory's are, so that code assuming packed rows shows its fault.
-std::uint32_t PaddedPitch(std::uint32_t width, D3DFORMAT format) {
+// Rows are padded, as video memory's are, so that code assuming packed rows shows its fault;
+// only the format the rasteriser reads in place is packed.
+std::uint32_t RowPitch(std::uint32_t width, D3DFORMAT format) {
     const std::uint32_t row = width * BytesPerPixel(format);
-    return (row + 15) / 16 * 16 + 16;
+    return format == D3DFMT_A8R8G8B8 ? row : (row + 15) / 16 * 16 + 16;
 }
 
 }  // namespace
@@ -43,14 +44,14 @@ SoftTexture::SoftTexture(std::shared_ptr<DeviceLedger> ledger, std::uint32_t wid
       usage_(usage),
       format_(format),
       pool_(pool),
-      pitch_(PaddedPitch(width, format)),
+      pitch_(RowPitch(width, format)),
       serial_(ledger_->host->NextTextureSerial()),
-      bytes_(std::size_t{pitch_} * height),
-      texels_(std::size_t{width} * height),
+      storage_((std::size_t{pitch_} * height + 3) / 4),
+      texels_(TexelsAreBytes() ? 0 : std::size_t{width} * height),
       surface_(*this) {
     // Zero bytes read as transparent black in the alpha formats and opaque black otherwise.
-    for (std::uint32_t y = 0; y < height_; ++y) {
-        DecodePixels(format_, bytes_.data() + std::size_t{y} * pitch_,
+    for (std::uint32_t y = 0; y < height_ && !TexelsAreBytes(); ++y) {
+        DecodePixels(format_, Bytes() + std::size_t{y} * pitch_,
                      texels_.data() + std::size_t{y} * width_, width_);
     }
     if (pool_ == D3DPOOL_DEFAULT) {
@@ -72,7 +73,7 @@ HRESULT SoftTexture::GetLevelDesc(std::uint32_t level, D3DSURFACE_DESC* desc) {
     desc->Type = D3DRTYPE_SURFACE;
     desc->Usage = usage_;
     desc->Pool = pool_;
-    desc->Size = static_cast<std::uint32_t>(bytes_.size());
+    desc->Size = pitch_ * height_;
     desc->MultiSampleType = D3DMULTISAMPLE_NONE;
     desc->Width = width_;
     desc->Height = height_;
@@ -107,7 +108,7 @@ HRESULT SoftTexture::LockRect(std::uint32_t level, D3DLOCKED_RECT* locked, const
     lockedReadOnly_ = (flags & D3DLOCK_READONLY) != 0;
     lockedRect_ = r;
     locked->Pitch = static_cast<std::int32_t>(pitch_);
-    locked->pBits = bytes_.data() + std::size_t{static_cast<std::uint32_t>(r.top)} * pitch_ +
+    locked->pBits = Bytes() + std::size_t{static_cast<std::uint32_t>(r.top)} * pitch_ +
                     std::size_t{static_cast<std::uint32_t>(r.left)} * BytesPerPixel(format_);
     return D3D_OK;
 }
@@ -117,14 +118,14 @@ HRESULT SoftTexture::UnlockRect(std::uint32_t level) {
         return D3DERR_INVALIDCALL;
     }
     locked_ = false;
-    if (lockedReadOnly_) {
+    if (lockedReadOnly_ || TexelsAreBytes()) {
         return D3D_OK;
     }
     const auto left = static_cast<std::uint32_t>(lockedRect_.left);
     const auto count = static_cast<std::uint32_t>(lockedRect_.right - lockedRect_.left);
     for (int y = lockedRect_.top; y < lockedRect_.bottom; ++y) {
         const std::size_t row = static_cast<std::uint32_t>(y);
-        DecodePixels(format_, bytes_.data() + row * pitch_ + left * BytesPerPixel(format_),
+        DecodePixels(format_, Bytes() + row * pitch_ + left * BytesPerPixel(format_),
                      texels_.data() + row * width_ + left, count);
     }
     return D3D_OK;

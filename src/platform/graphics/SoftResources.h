@@ -1,6 +1,8 @@
 // The device's resources in CPU memory: textures (one level, power-of-two sides, rows padded),
 // their surfaces, and index and vertex buffers. A texture keeps its bytes in the format's layout
-// for the engine and an 0xAARRGGBB copy for the rasteriser, refreshed at each unlock.
+// for the engine and an 0xAARRGGBB copy for the rasteriser, refreshed at each unlock; an
+// A8R8G8B8 texture's bytes are that layout already, so its rows are packed and the rasteriser
+// reads them directly, and an unlock costs nothing however much of it was locked.
 #pragma once
 
 #include <atomic>
@@ -64,20 +66,25 @@ public:
                      std::uint32_t flags) override;
     HRESULT UnlockRect(std::uint32_t level) override;
 
-    const std::uint32_t* Texels() const { return texels_.data(); }
+    const std::uint32_t* Texels() const {
+        return TexelsAreBytes() ? storage_.data() : texels_.data();
+    }
     std::uint32_t Width() const { return width_; }
     std::uint32_t Height() const { return height_; }
     std::uint32_t Serial() const { return serial_; }
 
 private:
+    bool TexelsAreBytes() const { return format_ == D3DFMT_A8R8G8B8; }
+    std::uint8_t* Bytes() { return reinterpret_cast<std::uint8_t*>(storage_.data()); }
+
     std::shared_ptr<DeviceLedger> ledger_;
     std::uint32_t width_, height_, usage_;
     D3DFORMAT format_;
     D3DPOOL pool_;
     std::uint32_t pitch_;
     std::uint32_t serial_;
-    std::vector<std::uint8_t> bytes_;
-    std::vector<std::uint32_t> texels_;
+    std::vector<std::uint32_t> storage_;  // the bytes, in whole words
+    std::vector<std::uint32_t> texels_;   // empty when the bytes are the texels
     bool locked_ = false;
     bool lockedReadOnly_ = false;
     RECT lockedRect_;

@@ -1,16 +1,21 @@
 // The SDL presenter: each frame goes into one streaming ARGB8888 texture that the renderer
 // scales to the window with a logical size (letterboxed in full screen). The frame pacer sets
 // the rate, so presenting never waits for vsync. Where OpenGL would rasterise in software, SDL's
-// own software renderer is used instead. A frame the device did not change, or drew
+// own software renderer is used instead, and where no graphics device could run OpenGL at all,
+// the OpenGL driver is not even loaded. A frame the device did not change, or drew
 // again with the same pixels (a static screen redrawn every frame), is neither uploaded nor
 // drawn again while the window still shows it; exposing or resizing the window draws it again,
 // and a reset renderer gets it uploaded again.
 #include <SDL.h>
+#include <dirent.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/graphics/DeviceHost.h"
@@ -207,6 +212,34 @@ bool RasterisesInSoftware(SDL_Renderer* renderer) {
     return false;
 }
 
+// OpenGL rasterises in hardware only through a device node of a graphics driver this process may
+// open (a DRM render or card node, or NVIDIA's own), and not when Mesa is told to use software.
+// Without one, loading the driver would only find a software rasteriser.
+bool MayRasteriseInHardware() {
+    const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (forced != nullptr && *forced != '\0' && std::string_view(forced) != "0") {
+        return false;
+    }
+    if (access("/dev/nvidiactl", R_OK | W_OK) == 0) {
+        return true;
+    }
+    DIR* nodes = opendir("/dev/dri");
+    if (nodes == nullptr) {
+        return false;
+    }
+    bool found = false;
+    while (const dirent* node = readdir(nodes)) {
+        const std::string_view name(node->d_name);
+        if ((name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) &&
+            access(("/dev/dri/" + std::string(name)).c_str(), R_OK | W_OK) == 0) {
+            found = true;
+            break;
+        }
+    }
+    closedir(nodes);
+    return found;
+}
+
 D3DFORMAT FormatOfDesktop(Uint32 pixelFormat) {
     if (SDL_BYTESPERPIXEL(pixelFormat) == 3) {
         return D3DFMT_R8G8B8;
@@ -241,7 +274,9 @@ public:
         if (owns) {
             SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+            if (MayRasteriseInHardware()) {
+                renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+            }
             if (renderer != nullptr && RasterisesInSoftware(renderer)) {
                 SDL_DestroyRenderer(renderer);
                 renderer = nullptr;
