@@ -123,14 +123,14 @@ TEST_F(ConvertedStreamPlaybackTest, OnceThroughStopsJustBeforeTheEnd) {
         const std::vector<std::int16_t> source = LevelTone(frames, c.channels, c.rate);
         WriteFile("o.wav",
                   fixtures::Wav(PcmShape{1, c.channels, c.rate, 16}, fixtures::BytesOf(source)));
-        StreamSoundBuffer voice;
-        ASSERT_EQ(voice.Load("o.wav", 1), 0);
+        StreamSoundBuffer sound;
+        ASSERT_EQ(sound.Load("o.wav", 1), 0);
         device_.ClearCaptured();
-        voice.Play();
-        for (int i = 0; i < 100 && voice.IsPlaying(); ++i) {
-            Step(kGameRate / 50, voice);  // no more than the 20 ms the end may lose
+        sound.Play();
+        for (int i = 0; i < 100 && sound.IsPlaying(); ++i) {
+            Step(kGameRate / 50, sound);  // no more than the 20 ms the end may lose
         }
-        EXPECT_EQ(voice.IsPlaying(), 0);
+        EXPECT_EQ(sound.IsPlaying(), 0);
         device_.Pump(kGameRate / 10);
         const std::vector<std::int16_t>& out = device_.Captured();
         std::size_t heard = out.size() / 2;
