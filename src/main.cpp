@@ -2,6 +2,7 @@
 #include "app/Log.h"
 #include "app/SingletonHolder.h"
 #include "app/game/GameApplication.h"
+#include "draw2d/ModelLayer.h"
 #include "platform/LockFileInstanceGuard.h"
 #include "platform/OsClock.h"
 #include "platform/OsFileSystem.h"
@@ -41,6 +42,8 @@ int main() {
     bundle.input = &input;
     platform::Install(bundle);
 
+    // The 3D layer's one model layer exists before the application entry; nothing loads it.
+    GetModelLayer();
     const int exitCode = WinMain(kProgramModule);
 
     // The log writes its file when it goes, while the files are still there.

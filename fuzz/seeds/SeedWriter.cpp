@@ -163,7 +163,8 @@ void ImageSeeds(Corpus& corpus) {
     corpus.Add("image", "24.tga", WriteTga(4, 3, p, 24, false));
     corpus.Add("image", "rle32.tga", WriteTga(4, 3, p, 32, true));
     corpus.Add("image", "8.ppm", WritePpm(4, 3, p));
-    corpus.Add("image", "16.ppm", WritePpm(4, 3, p, true));
+    corpus.Add("image", "16.ppm", WritePpm(4, 3, p, 65535));
+    corpus.Add("image", "1000.ppm", WritePpm(4, 3, p, 1000));
     corpus.Add("image", "argb.dds", WriteDdsArgb(4, 3, p));
     corpus.Add("image", "dxt5.dds", WriteDdsBlocks(4, 4, "DXT5", Bytes(16, 0x5A)));
 }

@@ -75,6 +75,8 @@ int Application::Run() {
         return 0;
     }
     Init();
+    // A display-mode change asked for during start-up is not carried out.
+    displayModeRequest_ = kNoDisplayModeRequest;
     platform::Window* windows = Windows();
     if (windows == nullptr || window_.Handle() == platform::kNoWindow) {
         // No window will ever bring the close: report and end here.

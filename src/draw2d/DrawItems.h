@@ -166,6 +166,12 @@ struct AnimModelItem : public TransformItem {
     // render list draws the model slot after it.
     void Draw() override;
     void ComputeDepthKey() override { ComputeViewDepthKey(); }
+    // The two animation frames and the blend factor between them.
+    void GetFrames(int* a, int* b, float* t) const {
+        *a = frameA;
+        *b = frameB;
+        *t = blend;
+    }
 
     int modelIndex = 0;
     int textureSlot = -1;

@@ -1,5 +1,5 @@
 // The model layer: a drawable that draws a tree model with its texture under its own transform.
-// The game builds it with the process but never loads or initialises it.
+// The process builds one before the application entry but never loads or initialises it.
 #pragma once
 
 #include "draw2d/Drawable.h"
@@ -22,4 +22,5 @@ public:
     Transform transform;
 };
 
+// The one model layer of the process.
 ModelLayer& GetModelLayer();

@@ -40,12 +40,16 @@ void RenderList::DrawAnimModel(AnimModelItem& item) {
         return;
     }
     Animation& animation = model_.animation;
-    if (item.blend == 1.0f) {
-        animation.SetFrame(item.frameB);
-    } else if (item.blend == 0.0f) {
-        animation.SetFrame(item.frameA);
+    int a = 0;
+    int b = 0;
+    float t = 0;
+    item.GetFrames(&a, &b, &t);
+    if (t == 1.0f) {
+        animation.SetFrame(b);
+    } else if (t == 0.0f) {
+        animation.SetFrame(a);
     } else {
-        animation.Interpolate(item.frameA, item.frameB, item.blend);
+        animation.Interpolate(a, b, t);
     }
     SetSkinWorld(GetSharedTransform().WorldMatrix());
     SetSkinView(*GetView());

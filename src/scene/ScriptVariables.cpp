@@ -10,6 +10,8 @@
 namespace {
 
 struct SystemVariables {
+    // Once set, also to an empty table, the table stays until it is freed.
+    bool set = false;
     std::unique_ptr<int[]> values;
     int count = 0;
 };
@@ -58,17 +60,20 @@ void SetVar(int kind, int number, int value) {
 
 void InitSystemVars(int count, const std::uint32_t* words) {
     SystemVariables& table = System();
-    if (table.values != nullptr || count <= 0 || words == nullptr) {
+    if (table.set || count < 0 || (count > 0 && words == nullptr)) {
         return;
     }
-    table.values.reset(new (std::nothrow) int[static_cast<std::size_t>(count)]);
-    if (table.values == nullptr) {
-        return;
-    }
-    for (int i = 0; i < count; ++i) {
-        table.values[i] = static_cast<int>(words[i]);
+    if (count > 0) {
+        table.values.reset(new (std::nothrow) int[static_cast<std::size_t>(count)]);
+        if (table.values == nullptr) {
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            table.values[i] = static_cast<int>(words[i]);
+        }
     }
     table.count = count;
+    table.set = true;
 }
 
 int GetSystemVar(int index) {
@@ -81,6 +86,7 @@ int GetSystemVarCount() {
 }
 
 void FreeSystemVars() {
+    System().set = false;
     System().values.reset();
     System().count = 0;
 }

@@ -18,8 +18,8 @@ int* VarPtr(int kind, int number);
 // Nothing when VarPtr gives null.
 void SetVar(int kind, int number, int value);
 
-// The first table wins: a later call while one is set changes nothing. A count of 0 or less,
-// or null words, sets nothing.
+// The first table wins, also an empty one (count 0): a later call while one is set changes
+// nothing. A negative count, or a positive one without words, sets nothing.
 void InitSystemVars(int count, const std::uint32_t* words);
 // 0 for an index outside the table (also when none is set).
 int GetSystemVar(int index);

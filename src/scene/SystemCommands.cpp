@@ -8,12 +8,13 @@
 
 namespace {
 
-// 'K' n, lbl: the n words at the label, when the code holds them all.
+// 'K' n, lbl: the n words at the label, when the code holds them all; n = 0 sets an empty
+// table.
 void InitSystemVariables(ScriptTask& task) {
     const std::uint32_t count = task.FetchOperand();
     const std::uint32_t label = task.FetchOperand();
     const VCPCore& vcp = task.Machine();
-    if (count != 0 && count <= vcp.CodeWordsFrom(label) && count <= INT32_MAX) {
+    if (count <= vcp.CodeWordsFrom(label) && count <= INT32_MAX) {
         InitSystemVars(static_cast<int>(count), vcp.CodePtr(label));
     }
     task.ApplySystemVars();

@@ -268,21 +268,29 @@ TEST_F(ApplicationTest, ActivateCallbacksRunInOrderOnActivation) {
     EXPECT_EQ(g_activations, (std::vector<int>{1, 2}));
 }
 
-TEST_F(ApplicationTest, DisplayModeRequestSetDuringStartUpIsCarriedOutBeforeAFrame) {
+// The loop forgets a request of the start-up hook; one made in a frame is carried out before the
+// next frame.
+TEST_F(ApplicationTest, OnlyADisplayModeRequestAfterStartUpIsCarriedOut) {
     TestApplication application(platform_);
     EXPECT_EQ(application.DisplayModeRequest(), Application::kNoDisplayModeRequest);
     application.onInit = [&] {
         ASSERT_EQ(application.InitDevices(3, 640, 480, 23, 80), 1);
         SetDeviceResetMode(1);
+        EXPECT_EQ(application.DisplayModeRequest(), 1);
     };
     application.onFrame = [&](int frame) {
         if (frame == 1) {
             EXPECT_EQ(application.DisplayModeRequest(), Application::kNoDisplayModeRequest);
+            EXPECT_EQ(platform_.Graphics().PresentParameters().Windowed, 1);
+            SetDeviceResetMode(1);
+        } else if (frame == 2) {
+            EXPECT_EQ(application.DisplayModeRequest(), Application::kNoDisplayModeRequest);
+            EXPECT_EQ(platform_.Graphics().PresentParameters().Windowed, 0);
         }
     };
     QuitAfter(20);
     application.Run();
-    EXPECT_FALSE(application.frameTimes.empty());
+    EXPECT_GE(application.frameTimes.size(), 2u);
 }
 
 // A change the device cannot make leaves it in the old mode, and the toggle's flag with it. Only
@@ -302,11 +310,14 @@ TEST_F(ApplicationTest, AFailedDisplayModeChangeIsFatalOnlyOnATwentyFourBitDeskt
             ASSERT_EQ(application.InitDevices(3, 640, 480, 23, 80), 1);
             SetInputWindowed(1);
             run.Graphics().SetDesktopFormat(c.desktop);
-            // The new mode and the old one are both refused.
-            run.Graphics().FailCalls(platform::DeviceCall::kReset, platform::D3DERR_INVALIDCALL, 2);
-            ToggleScreenMode();
         };
-        application.onFrame = [](int) {
+        application.onFrame = [&](int frame) {
+            if (frame == 1) {
+                // The new mode and the old one are both refused.
+                run.Graphics().FailCalls(platform::DeviceCall::kReset, platform::D3DERR_INVALIDCALL,
+                                         2);
+                ToggleScreenMode();
+            }
             if (BeginFrame(0, 0, 0) >= 0) {
                 EndFrame();
             }
@@ -315,7 +326,7 @@ TEST_F(ApplicationTest, AFailedDisplayModeChangeIsFatalOnlyOnATwentyFourBitDeskt
         application.Run();
         EXPECT_EQ(GetInputState().windowed, 1);
         if (c.fatal) {
-            EXPECT_TRUE(application.frameTimes.empty());
+            EXPECT_EQ(application.frameTimes.size(), 1u);
             ASSERT_EQ(run.Window().MessageBoxes().size(), 1u);
             EXPECT_EQ(run.Window().MessageBoxes()[0].text,
                       std::string(LoadText(8)) + "\n\nError Code [0]");
@@ -332,7 +343,11 @@ TEST_F(ApplicationTest, ADisplayModeChangeThatWorksKeepsTheToggledFlag) {
     application.onInit = [&] {
         ASSERT_EQ(application.InitDevices(3, 640, 480, 23, 80), 1);
         SetInputWindowed(1);
-        ToggleScreenMode();
+    };
+    application.onFrame = [](int frame) {
+        if (frame == 1) {
+            ToggleScreenMode();
+        }
     };
     QuitAfter(20);
     application.Run();

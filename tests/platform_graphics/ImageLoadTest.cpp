@@ -41,6 +41,17 @@ Pixels GreyOf(const Pixels& p, bool keepAlpha) {
     return out;
 }
 
+// 5 x 3 opaque colours whose components cycle through the levels.
+Pixels OfLevels(const std::vector<std::uint32_t>& levels) {
+    Pixels p;
+    const std::size_t n = levels.size();
+    for (std::size_t i = 0; i < 15; ++i) {
+        p.push_back(0xFF000000u | levels[i % n] << 16 | levels[(i + 1) % n] << 8 |
+                    levels[(i + 3) % n]);
+    }
+    return p;
+}
+
 class ImageLoadTest : public DeviceTest {
 protected:
     void SetUp() override {
@@ -83,6 +94,10 @@ struct Fixture {
 std::vector<Fixture> ExactFixtures() {
     const Pixels s = Sample();
     Pixels dds = s;
+    // Levels that each maximum holds exactly: 255 is 15 x 17 and 1000 x 51 / 200.
+    const Pixels twoLevels = OfLevels({0, 255});
+    const Pixels sixteenths = OfLevels({0, 17, 119, 136, 238, 255});
+    const Pixels fifths = OfLevels({0, 51, 102, 153, 204, 255});
     return {
         {"png rgba", test_images::WritePng(5, 3, s, PngKind::kRgba), s, D3DXIFF_PNG,
          D3DFMT_A8R8G8B8},
@@ -116,7 +131,13 @@ std::vector<Fixture> ExactFixtures() {
         {"bmp rle4", test_images::WriteBmpRunLength(5, 3, Opaque(s), 4), Opaque(s), D3DXIFF_BMP,
          D3DFMT_P8},
         {"ppm", test_images::WritePpm(5, 3, s), Opaque(s), D3DXIFF_PPM, D3DFMT_X8R8G8B8},
-        {"ppm 16-bit", test_images::WritePpm(5, 3, s, true), Opaque(s), D3DXIFF_PPM,
+        {"ppm 16-bit", test_images::WritePpm(5, 3, s, 65535), Opaque(s), D3DXIFF_PPM,
+         D3DFMT_X8R8G8B8},
+        {"ppm maximum 1", test_images::WritePpm(5, 3, twoLevels, 1), twoLevels, D3DXIFF_PPM,
+         D3DFMT_X8R8G8B8},
+        {"ppm maximum 15", test_images::WritePpm(5, 3, sixteenths, 15), sixteenths, D3DXIFF_PPM,
+         D3DFMT_X8R8G8B8},
+        {"ppm maximum 1000", test_images::WritePpm(5, 3, fifths, 1000), fifths, D3DXIFF_PPM,
          D3DFMT_X8R8G8B8},
         {"dds argb", test_images::WriteDdsArgb(5, 3, s), s, D3DXIFF_DDS, D3DFMT_A8R8G8B8},
     };
@@ -408,7 +429,19 @@ TEST_F(ImageLoadTest, CraftedHeadersAreDecodedAsChecked) {
         // Read as 2 x 1 if the comment ran to the line feed; it is 9 x 2 of maximum 1.
         {"the size after a carriage return", BytesOf("P5\n#c\r9\n2 1\n255\n", {0x40, 0x80}), {}},
         {"a width past 32 bits", BytesOf("P5\n#\r99999999999 1\n255\n", {1, 2}), {}},
-        {"a maximum of 1000", BytesOf("P5\n2 1\n1000\n", {0, 1, 0, 2}), {}},
+        // 2 x 255 / 1000 = 0.51 and 500 x 255 / 1000 = 127.5 round up.
+        {"a maximum of 1000",
+         BytesOf("P5\n2 1\n1000\n", {0, 2, 1, 0xF4}),
+         {0xFF010101u, 0xFF808080u}},
+        // 255 x 255 / 65535 = 0.99 and 4863 x 255 / 65535 = 18.92: not the high bytes 0 and 18.
+        {"16-bit samples rounded",
+         BytesOf("P5\n2 1\n65535\n", {0x00, 0xFF, 0x12, 0xFF}),
+         {0xFF010101u, 0xFF131313u}},
+        {"samples at and above a maximum of 15",
+         BytesOf("P5\n2 1\n15\n", {15, 200}),
+         {0xFFFFFFFFu, 0xFFFFFFFFu}},
+        {"a maximum of 0", BytesOf("P5\n2 1\n0\n", {0, 0}), {}},
+        {"a maximum past 16 bits", BytesOf("P5\n2 1\n65536\n", {0, 0, 0, 0}), {}},
     };
     for (const auto& c : cases) {
         IDirect3DTexture8* texture = nullptr;

@@ -25,7 +25,9 @@ std::uint32_t StatusOf(DirectSoundBuffer* buffer) {
     return status;
 }
 
-TEST_F(MixerTest, CursorsAdvanceInStepsOfTheMixPeriod) {
+// The write cursor is what the mixer has taken, a whole mix period at a time; the play cursor
+// is what has been output.
+TEST_F(MixerTest, WriteCursorTakesMixPeriodsAndPlayCursorFollowsTheOutput) {
     DirectSoundBuffer* buffer = Holding(Pattern(2000));
     ASSERT_EQ(buffer->Play(0, 0, kDsbPlayLooping), kDsOk);
     // Playing at once, before the mixer has taken anything.
@@ -36,10 +38,11 @@ TEST_F(MixerTest, CursorsAdvanceInStepsOfTheMixPeriod) {
         std::size_t frames;
         std::uint32_t play, write;
     } steps[] = {
-        {80, 0, kPeriodBytes},                     // one period taken
-        {80, kPeriodBytes, 2 * kPeriodBytes},      // the next
-        {40, 2 * kPeriodBytes, 3 * kPeriodBytes},  // half a period needs a whole one
-        {40, 2 * kPeriodBytes, 3 * kPeriodBytes},  // and the other half is already taken
+        {80, kPeriodBytes, kPeriodBytes},                // one period taken and heard
+        {80, 2 * kPeriodBytes, 2 * kPeriodBytes},        // the next
+        {40, 2 * kPeriodBytes + 160, 3 * kPeriodBytes},  // half a period needs a whole one
+        {40, 3 * kPeriodBytes, 3 * kPeriodBytes},        // and the other half is already taken
+        {800, 160, 160},  // past the end of the 1000 frames (4000 bytes): both wrap
     };
     for (const Step& s : steps) {
         device_.Pump(s.frames);
@@ -54,8 +57,8 @@ TEST_F(MixerTest, CursorsAdvanceInStepsOfTheMixPeriod) {
     ASSERT_EQ(buffer->Stop(), kDsOk);
     EXPECT_EQ(StatusOf(buffer), 0u);
     const Cursors stopped = CursorsOf(buffer);
-    EXPECT_EQ(stopped.play, 2 * kPeriodBytes);
-    EXPECT_EQ(stopped.write, 2 * kPeriodBytes);
+    EXPECT_EQ(stopped.play, 160u);
+    EXPECT_EQ(stopped.write, 160u);
     EXPECT_EQ(buffer->SetCurrentPosition(4000), kDsErrInvalidParam);
     ASSERT_EQ(buffer->SetCurrentPosition(3996), kDsOk);
     EXPECT_EQ(CursorsOf(buffer).play, 3996u);

@@ -153,4 +153,54 @@ TEST_F(RateConversionTest, SilentEightBitSoundEndsInSilence) {
     }
 }
 
+// What a stream's refill and end rely on: the play cursor stands where the output heard so far
+// has come to, and a one-shot sound plays until its last converted frame is out.
+TEST_F(RateConversionTest, PlayCursorAndEndFollowTheConvertedOutput) {
+    struct Case {
+        std::uint32_t rate;
+        std::uint16_t channels, bits;
+        bool looping;
+    } cases[] = {{8000, 1, 16, false},
+                 {22050, 2, 16, false},
+                 {48000, 2, 8, false},
+                 {11025, 2, 16, true},
+                 {48000, 1, 16, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " channels, "
+                                        << c.bits << " bits" << (c.looping ? ", looping" : ""));
+        const WaveFormat format = PcmFormat(c.channels, c.rate, c.bits);
+        const std::size_t frames = c.rate / 5 + 3;
+        const std::uint64_t length = (frames * kRate * 2 + c.rate) / (2 * c.rate);
+        const std::vector<std::uint8_t> bytes = ToneBytes(format, frames);
+        DirectSoundBuffer* buffer = Make(format, static_cast<std::uint32_t>(bytes.size()));
+        ASSERT_NE(buffer, nullptr);
+        Write(buffer, 0, bytes);
+        buffer->Play(0, 0, c.looping ? kDsbPlayLooping : 0);
+        device_.ClearCaptured();
+        std::uint64_t pumped = 0;
+        while (pumped < 2 * length) {
+            device_.Pump(313);
+            pumped += 313;
+            const std::uint64_t heard = c.looping ? pumped : std::min(pumped, length);
+            std::uint32_t status = 0, play = 0, write = 0;
+            buffer->GetStatus(&status);
+            buffer->GetCurrentPosition(&play, &write);
+            const bool playing = c.looping || pumped < length;
+            ASSERT_EQ(status != 0, playing) << pumped << " frames out";
+            const std::uint64_t expectedPlay =
+                playing ? heard * c.rate / kRate % frames * format.blockAlign : 0;
+            ASSERT_EQ(play, expectedPlay) << pumped << " frames out";
+        }
+        if (!c.looping) {
+            const std::vector<std::int16_t>& out = device_.Captured();
+            std::size_t last = out.size() / 2;
+            while (last > 0 && out[2 * last - 2] == 0 && out[2 * last - 1] == 0) {
+                --last;
+            }
+            EXPECT_EQ(last, length);
+        }
+        buffer->Stop();
+    }
+}
+
 }  // namespace

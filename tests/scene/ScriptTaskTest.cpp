@@ -460,6 +460,25 @@ TEST_F(ScriptTaskTest, SystemVariablesSetTheVolumeScalesAndTheVoiceExtension) {
     EXPECT_EQ(music->Volumes().back(), -1806);
 }
 
+TEST_F(ScriptTaskTest, ACountOfZeroSetsAnEmptySystemTableForGood) {
+    Start(R"(
+        sysvars 0, table
+        sysvars 3, table            ; the empty table stays
+        result 5
+        .word 0
+        table: .word 5, 6, 7
+    )");
+    Frame();
+    EXPECT_EQ(GetSystemVarCount(), 0);
+    EXPECT_EQ(GetSystemVar(0), 0);
+    EXPECT_EQ(VarPtr(kVariableSystem, 0), nullptr);
+    // Freed with the system task, a table can be set again.
+    FreeSystemVars();
+    const std::uint32_t words[] = {8};
+    InitSystemVars(1, words);
+    EXPECT_EQ(GetSystemVar(0), 8);
+}
+
 TEST_F(ScriptTaskTest, ARestartRunsTheScriptOnceFromTheStartAndKeepsTheState) {
     ScriptTask& task = Start("add r1, 1\nresult 4\n.word 0\nresult 1\n.word 0\n");
     Frames(2);

@@ -1,6 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform_sound/RiffFixtures.h"
 #include "sound/OggEncoder.h"
 #include "sound/SoundBufferTable.h"
@@ -12,32 +15,54 @@ namespace {
 using fixtures::kMixRate;
 using fixtures::PcmShape;
 
-// Streams through the real mixer. The test pumps the mixer and, after each step, waits until
-// the refill thread has finished a pass that saw the new cursors.
-class StreamPlaybackTest : public fixtures::MixedSoundTest {
+// Streams through the real mixer at an output rate. The test pumps the mixer and, after each
+// step, waits until the refill thread has finished a pass that saw the new cursors.
+template <std::uint32_t OutputRate>
+class StreamPlaybackAt : public fixtures::SoundTestWith<platform::HeadlessSoundDevice, OutputRate> {
 protected:
     std::vector<std::int16_t> WriteSound(const char* name, std::size_t frames) {
         std::vector<std::int16_t> samples = fixtures::Pattern(frames * 2, 5);
-        WriteFile(name, fixtures::Wav(PcmShape{}, fixtures::BytesOf(samples)));
+        this->WriteFile(name, fixtures::Wav(PcmShape{}, fixtures::BytesOf(samples)));
         return samples;
     }
     // Waits no longer once the stream has ended its thread.
     void Step(std::size_t frames, SoundBuffer& stream) {
-        device_.Pump(frames);
-        const std::uint64_t seen = device_.Mixer().PositionQueries();
-        for (int waited = 0;
-             device_.Mixer().PositionQueries() < seen + 3 && stream.IsPlaying() && waited < 5000;
+        this->device_.Pump(frames);
+        const std::uint64_t seen = this->device_.Mixer().PositionQueries();
+        for (int waited = 0; this->device_.Mixer().PositionQueries() < seen + 3 &&
+                             stream.IsPlaying() && waited < 5000;
              ++waited) {
             SDL_Delay(1);
         }
     }
     void ExpectRepeated(const std::vector<std::int16_t>& source) {
-        const std::vector<std::int16_t>& out = device_.Captured();
+        const std::vector<std::int16_t>& out = this->device_.Captured();
         for (std::size_t i = 0; i < out.size(); ++i) {
             ASSERT_EQ(out[i], source[i % source.size()]) << "sample " << i << " of " << out.size();
         }
     }
 };
+
+class StreamPlaybackTest : public StreamPlaybackAt<kMixRate> {};
+
+// The game's own output rate, at which every other rate is converted.
+constexpr std::uint32_t kGameRate = 44100;
+class ConvertedStreamPlaybackTest : public StreamPlaybackAt<kGameRate> {};
+
+// A tone riding on a constant level: never silent, so the last frame heard shows in the
+// capture, also after resampling. A stereo source carries the tone inverted on the right.
+std::vector<std::int16_t> LevelTone(std::size_t frames, std::uint16_t channels,
+                                    std::uint32_t rate) {
+    std::vector<std::int16_t> out;
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double tone = 6000 * std::sin(2 * M_PI * 440 * static_cast<double>(i) / rate);
+        out.push_back(static_cast<std::int16_t>(std::lround(12000 + tone)));
+        if (channels == 2) {
+            out.push_back(static_cast<std::int16_t>(std::lround(12000 - tone)));
+        }
+    }
+    return out;
+}
 
 TEST_F(StreamPlaybackTest, LoopingStreamRepeatsTheSourceOverManyRingLaps) {
     // Three seconds through a ring of two: every lap ends in a shortfall at the ring's end.
@@ -84,25 +109,78 @@ TEST_F(StreamPlaybackTest, LoopingOggRepeatsEveryFrame) {
     music.Stop();
 }
 
-TEST_F(StreamPlaybackTest, OnceThroughStopsJustBeforeTheEnd) {
-    const std::vector<std::int16_t> source = WriteSound("o.wav", kMixRate / 4);
-    StreamSoundBuffer music;
-    ASSERT_EQ(music.Load("o.wav", 1), 0);
-    music.Play();
-    for (int i = 0; i < 80 && music.IsPlaying(); ++i) {
-        Step(kMixRate / 100, music);
+TEST_F(ConvertedStreamPlaybackTest, OnceThroughStopsJustBeforeTheEnd) {
+    struct Case {
+        std::uint32_t rate;
+        std::uint16_t channels;
+    } cases[] = {{kGameRate, 2}, {8000, 1},  {8000, 2}, {22050, 1},
+                 {22050, 2},     {48000, 1}, {48000, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " channels");
+        // A quarter of a second and a few frames: the ring holds the whole sound and plays on
+        // into its start again.
+        const std::size_t frames = c.rate / 4 + 3;
+        const std::vector<std::int16_t> source = LevelTone(frames, c.channels, c.rate);
+        WriteFile("o.wav",
+                  fixtures::Wav(PcmShape{1, c.channels, c.rate, 16}, fixtures::BytesOf(source)));
+        StreamSoundBuffer sound;
+        ASSERT_EQ(sound.Load("o.wav", 1), 0);
+        device_.ClearCaptured();
+        sound.Play();
+        for (int i = 0; i < 100 && sound.IsPlaying(); ++i) {
+            Step(kGameRate / 50, sound);  // no more than the 20 ms the end may lose
+        }
+        EXPECT_EQ(sound.IsPlaying(), 0);
+        device_.Pump(kGameRate / 10);
+        const std::vector<std::int16_t>& out = device_.Captured();
+        std::size_t heard = out.size() / 2;
+        while (heard > 0 && out[2 * heard - 2] == 0 && out[2 * heard - 1] == 0) {
+            --heard;
+        }
+        // Cut at most 20 ms before the end, and nothing of the ring's stale start after it.
+        const std::size_t length = (frames * kGameRate * 2 + c.rate) / (2 * c.rate);
+        EXPECT_GE(heard, length - kGameRate / 50);
+        EXPECT_LE(heard, length);
+        for (std::size_t i = 0; i < heard; ++i) {
+            ASSERT_GT(out[2 * i], 1000) << "frame " << i;
+            ASSERT_GT(out[2 * i + 1], 1000) << "frame " << i;
+        }
+        if (c.rate == kGameRate) {
+            for (std::size_t i = 0; i < std::min(heard, length); ++i) {
+                const std::size_t frame = i * c.channels;
+                ASSERT_EQ(out[2 * i], source[frame]) << "frame " << i;
+                ASSERT_EQ(out[2 * i + 1], source[frame + c.channels - 1]) << "frame " << i;
+            }
+        }
     }
-    EXPECT_EQ(music.IsPlaying(), 0);
-    device_.Pump(kMixRate / 10);
-    // The source, up to some point in its last 20 ms and a step, then silence.
-    const std::vector<std::int16_t>& out = device_.Captured();
-    std::size_t heard = 0;
-    while (heard < out.size() && heard < source.size() && out[heard] == source[heard]) {
-        ++heard;
-    }
-    EXPECT_GE(heard, source.size() - 2 * (kMixRate / 50 + kMixRate / 100));
-    for (std::size_t i = heard; i < out.size(); ++i) {
-        ASSERT_EQ(out[i], 0) << "sample " << i;
+}
+
+TEST_F(ConvertedStreamPlaybackTest, LoopingStreamAtAConvertedRateStaysGapless) {
+    for (std::uint32_t rate : {8000u, 48000u}) {
+        const std::uint16_t channels = rate == 8000 ? 1 : 2;
+        SCOPED_TRACE(testing::Message() << rate << " Hz, " << channels << " channels");
+        // 2.5 s, longer than the ring, of a tone that fits it in whole periods: looped without a
+        // gap or a repeat, the output is the one unbroken tone.
+        const std::size_t frames = rate * 5 / 2;
+        WriteFile("m.wav", fixtures::Wav(PcmShape{1, channels, rate, 16},
+                                         fixtures::BytesOf(LevelTone(frames, channels, rate))));
+        StreamSoundBuffer music;
+        ASSERT_EQ(music.Load("m.wav", 1), 0);
+        device_.ClearCaptured();
+        music.PlayLoop();
+        for (int i = 0; i < 60; ++i) {
+            Step(kGameRate / 10 + 7, music);
+        }
+        EXPECT_EQ(music.IsPlaying(), 1);
+        music.Stop();
+        const std::vector<std::int16_t> ideal = LevelTone(kGameRate * 6, channels, kGameRate);
+        const std::vector<std::int16_t>& out = device_.Captured();
+        ASSERT_GE(out.size(), 2u * kGameRate * 6);
+        // The first milliseconds ring from the silence before the sound.
+        for (std::size_t i = kGameRate / 100; i < kGameRate * 6; ++i) {
+            ASSERT_NEAR(out[2 * i], ideal[i * channels], 40) << "frame " << i;
+            ASSERT_NEAR(out[2 * i + 1], ideal[i * channels + channels - 1], 40) << "frame " << i;
+        }
     }
 }
 

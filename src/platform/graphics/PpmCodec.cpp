@@ -1,5 +1,6 @@
 // Binary grey (P5) and colour (P6) PPM. The header is read once, and the decoder works from
 // that reading, so the size that was checked is the size that is decoded.
+#include <algorithm>
 #include <cctype>
 #include <climits>
 
@@ -12,9 +13,12 @@ struct PpmLayout {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     bool colour = false;
+    std::uint32_t maximum = 255;
     std::uint32_t sampleBytes = 1;
     std::size_t dataStart = 0;
 };
+
+constexpr std::uint32_t kLargestMaximum = 65535;
 
 // One decimal header field, after whitespace and comments (which end at either line end).
 bool PpmNumber(ImageBytes file, std::size_t& position, std::uint32_t& value) {
@@ -49,17 +53,15 @@ bool ReadPpmLayout(ImageBytes file, PpmLayout& layout) {
     }
     layout.colour = file[1] == '6';
     std::size_t position = 2;
-    std::uint32_t maximum = 0;
     if (!PpmNumber(file, position, layout.width) || !PpmNumber(file, position, layout.height) ||
-        !PpmNumber(file, position, maximum)) {
+        !PpmNumber(file, position, layout.maximum)) {
         return false;
     }
-    // Samples are taken as they are: only the two full ranges give the right colours.
-    if ((maximum != 255 && maximum != 65535) || position >= file.size() ||
+    if (layout.maximum == 0 || layout.maximum > kLargestMaximum || position >= file.size() ||
         !std::isspace(file[position]) || !ImageSidesAllowed(layout.width, layout.height)) {
         return false;
     }
-    layout.sampleBytes = maximum > 255 ? 2 : 1;
+    layout.sampleBytes = layout.maximum > 255 ? 2 : 1;
     layout.dataStart = position + 1;
     const std::uint64_t dataBytes =
         std::uint64_t{layout.width} * layout.height * (layout.colour ? 3 : 1) * layout.sampleBytes;
@@ -83,17 +85,23 @@ bool DecodePpm(ImageBytes file, DecodedImage& image) {
     if (!ReadPpmLayout(file, layout)) {
         return false;
     }
-    // 16-bit samples are big-endian: their high byte is the 8-bit sample.
     const std::uint8_t* sample = file.data() + layout.dataStart;
-    const std::size_t step = layout.sampleBytes;
+    // Every maximum scales to 8 bits, rounded; a sample above the maximum counts as the maximum.
+    // Two-byte samples are big-endian.
+    auto next = [&] {
+        std::uint32_t value = *sample++;
+        if (layout.sampleBytes == 2) {
+            value = value << 8 | *sample++;
+        }
+        value = std::min(value, layout.maximum);
+        return (value * 255 + layout.maximum / 2) / layout.maximum;
+    };
     std::vector<std::uint32_t> pixels(std::size_t{layout.width} * layout.height);
     for (std::uint32_t& pixel : pixels) {
-        std::uint32_t red = *sample, green = red, blue = red;
-        sample += step;
+        std::uint32_t red = next(), green = red, blue = red;
         if (layout.colour) {
-            green = *sample;
-            blue = *(sample + step);
-            sample += 2 * step;
+            green = next();
+            blue = next();
         }
         pixel = 0xFF000000u | red << 16 | green << 8 | blue;
     }

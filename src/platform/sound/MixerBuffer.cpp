@@ -104,9 +104,10 @@ SoundResult MixerBuffer::Play(std::uint32_t /*reserved*/, std::uint32_t /*priori
 SoundResult MixerBuffer::Stop() {
     std::lock_guard guard(mixer_.mutex_);
     playing_ = false;
-    // What the mixer took but has not yet sounded is dropped: a stop is heard at once.
-    converter_->Clear();
-    writeCursor_ = playCursor_;
+    ending_ = false;
+    // What the mixer took but has not yet sounded is dropped: a stop is heard at once, and a
+    // later play goes on from what was heard.
+    StartRunAt(PlayCursor());
     return kDsOk;
 }
 
@@ -115,9 +116,8 @@ SoundResult MixerBuffer::SetCurrentPosition(std::uint32_t position) {
     if (position >= size_) {
         return kDsErrInvalidParam;
     }
-    converter_->Clear();
-    playCursor_ = position;
-    writeCursor_ = position;
+    ending_ = false;
+    StartRunAt(position);
     return kDsOk;
 }
 
@@ -125,7 +125,7 @@ SoundResult MixerBuffer::GetCurrentPosition(std::uint32_t* play, std::uint32_t* 
     std::lock_guard guard(mixer_.mutex_);
     ++mixer_.positionQueries_;
     if (play) {
-        *play = playCursor_;
+        *play = PlayCursor();
     }
     if (write) {
         *write = writeCursor_;
@@ -179,24 +179,45 @@ void MixerBuffer::TakePeriod() {
         position = (position + run) % size_;
     }
     converter_->Put(period_.data(), count / format_.blockAlign);
-    playCursor_ = writeCursor_;
+    const std::uint32_t start = writeCursor_;
     writeCursor_ = position;
-    if (!looping_ && (count == 0 || size_ - (playCursor_ + count) < format_.blockAlign)) {
-        // The end of a one-shot sound: what was taken still sounds, the cursors go home.
-        playing_ = false;
+    if (!looping_ && (count == 0 || size_ - (start + count) < format_.blockAlign)) {
+        // The end of a one-shot sound: the resampler gives up what it holds, and the buffer
+        // plays until that has been heard too.
         converter_->Flush();
-        playCursor_ = 0;
+        ending_ = true;
         writeCursor_ = 0;
     }
 }
 
+void MixerBuffer::StartRunAt(std::uint32_t position) {
+    converter_->Clear();
+    origin_ = position;
+    writeCursor_ = position;
+    heardFrames_ = 0;
+}
+
+std::uint32_t MixerBuffer::PlayCursor() const {
+    // Over one run of the converter, output frame k sounds source frame k × rate / output rate.
+    const std::uint64_t frames = heardFrames_ * format_.samplesPerSec / mixer_.OutputRate();
+    return static_cast<std::uint32_t>((origin_ + frames * format_.blockAlign) % size_);
+}
+
 void MixerBuffer::MixInto(std::int32_t* sum, std::size_t frames,
                           std::vector<std::int16_t>& converted) {
-    while (playing_ && converter_->Available() < frames) {
+    while (playing_ && !ending_ && converter_->Available() < frames) {
         TakePeriod();
     }
     converted.resize(frames * 2);
-    const std::size_t samples = converter_->Take(converted.data(), frames) * 2;
+    const std::size_t taken = converter_->Take(converted.data(), frames);
+    heardFrames_ += taken;
+    if (ending_ && converter_->Available() == 0) {
+        // The one-shot sound has been heard to its end: it stops, and the cursors go home.
+        playing_ = false;
+        ending_ = false;
+        StartRunAt(0);
+    }
+    const std::size_t samples = taken * 2;
     if (gain_ == 1.0f) {
         for (std::size_t i = 0; i < samples; ++i) {
             sum[i] += converted[i];

@@ -40,6 +40,10 @@ private:
     friend class SoundMixer;
     ~MixerBuffer() override;
     void TakePeriod();
+    // The converter starts afresh with the sound at this byte offset.
+    void StartRunAt(std::uint32_t position);
+    // Where the output heard so far has come to in the buffer.
+    std::uint32_t PlayCursor() const;
 
     SoundMixer& mixer_;
     const WaveFormat format_;
@@ -52,7 +56,11 @@ private:
 
     bool playing_ = false;
     bool looping_ = false;
-    std::uint32_t playCursor_ = 0;
+    // A one-shot sound whose data is all taken, still sounding from the converter.
+    bool ending_ = false;
+    // Where the converter's run began, and the output frames it has given since.
+    std::uint32_t origin_ = 0;
+    std::uint64_t heardFrames_ = 0;
     std::uint32_t writeCursor_ = 0;
     std::int32_t volume_ = kDsbVolumeMax;
     float gain_ = 1.0f;

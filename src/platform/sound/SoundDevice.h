@@ -100,8 +100,10 @@ public:
     // Keeps the position.
     virtual SoundResult Stop() = 0;
     virtual SoundResult SetCurrentPosition(std::uint32_t position) = 0;
-    // The bytes from the play cursor to the write cursor are already taken by the mixer.
+    // The play cursor is where the output so far has come to; the bytes from it to the write
+    // cursor are taken by the mixer and not yet heard.
     virtual SoundResult GetCurrentPosition(std::uint32_t* play, std::uint32_t* write) = 0;
+    // A one-shot sound plays until its last frame has been output.
     virtual SoundResult GetStatus(std::uint32_t* status) = 0;
     // Hundredths of a decibel, kDsbVolumeMin (silent) to kDsbVolumeMax, clamped.
     virtual SoundResult SetVolume(std::int32_t volume) = 0;

@@ -327,18 +327,18 @@ Bytes WriteTga(int width, int height, const Pixels& pixels, int bits, bool rle, 
     return w.Bytes();
 }
 
-Bytes WritePpm(int width, int height, const Pixels& pixels, bool wide) {
+Bytes WritePpm(int width, int height, const Pixels& pixels, std::uint32_t maximum) {
     ByteWriter w;
     char header[64];
-    std::snprintf(header, sizeof header, "P6\n# test\n%d %d\n%d\n", width, height,
-                  wide ? 65535 : 255);
+    std::snprintf(header, sizeof header, "P6\n# test\n%d %d\n%u\n", width, height, maximum);
     w.Append(header);
     for (std::uint32_t c : pixels) {
-        for (std::uint8_t sample : {R(c), G(c), B(c)}) {
-            w.U8(sample);
-            if (wide) {
-                w.U8(static_cast<std::uint8_t>(~sample));
+        for (std::uint32_t sample : {R(c), G(c), B(c)}) {
+            const std::uint32_t value = (sample * maximum + 127) / 255;
+            if (maximum > 255) {
+                w.U8(static_cast<std::uint8_t>(value >> 8));
             }
+            w.U8(static_cast<std::uint8_t>(value));
         }
     }
     return w.Bytes();

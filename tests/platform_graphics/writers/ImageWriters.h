@@ -35,9 +35,9 @@ Bytes WriteBmpRunLengthData(int width, int height, int bits, const Pixels& palet
 Bytes WriteTga(int width, int height, const Pixels& pixels, int bits, bool rle,
                bool topDown = false);
 
-// Binary colour PPM with maximum 255, or 65535 when wide (each sample's low byte then differs
-// from the high byte, which is the 8-bit sample).
-Bytes WritePpm(int width, int height, const Pixels& pixels, bool wide = false);
+// Binary colour PPM of a maximum from 1 to 65535: each 8-bit sample s is written as
+// s × maximum / 255, rounded, in two big-endian bytes above a maximum of 255.
+Bytes WritePpm(int width, int height, const Pixels& pixels, std::uint32_t maximum = 255);
 
 // Uncompressed 32-bit A8R8G8B8 DDS.
 Bytes WriteDdsArgb(int width, int height, const Pixels& pixels);
