@@ -24,8 +24,8 @@ constexpr int kSlot2X = 300;  // the first and the third row of the save list
 constexpr int kSlot0Y = 72;
 constexpr int kSlot2Y = 148;
 constexpr int kWindowButtonY = 337;  // the message window's buttons
-constexpr int kBacklogBackX = 468;
-constexpr int kBacklogForwardX = 536;
+constexpr int kBacklogBackX = 440;
+constexpr int kBacklogForwardX = 508;
 constexpr std::uint8_t kLeftControl = 0x1D;
 
 // The music loop's level at the volume of 7 of 10 it starts with, and at 3 of 10.
