@@ -3,6 +3,10 @@
 // one start of the game to the next.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+#include <string>
+
 #include "e2e/DemoPlay.h"
 #include "e2e/ReferenceFrames.h"
 #include "platform/LocalTime.h"
@@ -38,6 +42,18 @@ int Setting(const char* name) {
     return value != nullptr ? *value : -1;
 }
 
+std::set<std::string> FileNames(test_support::TempProgramFolder& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.HostRoot())) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+std::uint32_t Pixel(const std::vector<std::uint32_t>& frame, int x, int y) {
+    return frame.empty() ? 0 : frame[static_cast<std::size_t>(y) * 640 + x];
+}
+
 class DemoPlayTest : public ::testing::Test {
 protected:
     DemoPlayTest() { platform::InstallLocalTime(&clock_); }
@@ -51,7 +67,8 @@ protected:
 // first branch, the music fading out at the end; the story again, its read pages skipped with
 // Control, the other branch taken and saved from its first page, read to the end; quit from
 // the title. Second start: the save loaded from the title's load screen, a page back in the
-// backlog and forward again with the window's buttons; the options changed.
+// backlog and forward again with the window's buttons; a save onto a full disk refused with a
+// notice and no chime; the options changed.
 // Third start: the changed options came back from "cfg.cfg".
 TEST_F(DemoPlayTest, PlaysThroughSavesQuitsLoadsAndKeepsTheOptions) {
     e2e::DemoPlay first;
@@ -103,20 +120,43 @@ TEST_F(DemoPlayTest, PlaysThroughSavesQuitsLoadsAndKeepsTheOptions) {
     second.At(200).Capture("load_screen").Click(kSlot2X, kSlot2Y);
     second.At(260).Capture("loaded").Click(kBacklogBackX, kWindowButtonY);
     second.At(290).Capture("backlog").Click(kBacklogForwardX, kWindowButtonY);
-    second.At(330).Click(kPageX, kPageY);
-    second.At(390).Click(kPageX, kPageY);
-    second.At(450).Click(kPageX, kPageY);
-    second.At(510).Click(kPageX, kPageY);
-    second.At(600).Click(kMenuX, kOptionsY);
-    second.At(660).Click(488, 236);  // fast typing
-    second.At(680).Click(296, 98);   // music at 3
-    second.At(700).Capture("options");
-    second.At(720).Click(320, 434);  // back
-    second.At(780).Click(kMenuX, kQuitY);
+    second.At(320).RightClick();
+    std::set<std::string> filesBefore, filesAfter;
+    second.At(350).Capture("save_screen_again").Do([&] {
+        filesBefore = FileNames(second.Folder());
+        second.Folder().Files().FailAtomicWrites(1, 0);
+    });
+    second.At(350).Click(kSlot2X, kSlot0Y);
+    second.RecordAudio(362, 40);  // after the click's blip, while the notice stands
+    int pendingFailures = -1;
+    second.At(380).Capture("save_failed").Do([&] {
+        filesAfter = FileNames(second.Folder());
+        pendingFailures = second.Folder().Files().PendingWriteFailures();
+    });
+    second.At(500).Capture("save_failed_gone").RightClick();
+    second.At(540).Click(kPageX, kPageY);
+    second.At(600).Click(kPageX, kPageY);
+    second.At(660).Click(kPageX, kPageY);
+    second.At(720).Click(kPageX, kPageY);
+    second.At(810).Click(kMenuX, kOptionsY);
+    second.At(870).Click(488, 236);  // fast typing
+    second.At(890).Click(296, 98);   // music at 3
+    second.At(910).Capture("options");
+    second.At(930).Click(320, 434);  // back
+    second.At(990).Click(kMenuX, kQuitY);
     ASSERT_EQ(second.Run(), 0);
-    for (const char* name : {"load_screen", "loaded", "backlog", "options"}) {
+    for (const char* name : {"load_screen", "loaded", "backlog", "save_failed", "options"}) {
         EXPECT_TRUE(e2e::MatchesReference(name, second.Frame(name)));
     }
+    EXPECT_EQ(pendingFailures, 0) << "the click on the slot tried to save";
+    EXPECT_EQ(filesAfter, filesBefore) << "the failed save left no file behind";
+    EXPECT_FALSE(second.Folder().HostFileExists("save_000.sav"));
+    // The notice covers the middle of the list while it stands, and the list comes back after.
+    EXPECT_NE(Pixel(second.Frame("save_failed"), 320, 240),
+              Pixel(second.Frame("save_screen_again"), 320, 240));
+    EXPECT_EQ(Pixel(second.Frame("save_failed_gone"), 320, 240),
+              Pixel(second.Frame("save_screen_again"), 320, 240));
+    EXPECT_LT(e2e::RmsDecibels(second.Audio()), -80) << "no chime: the story's music is off";
 
     e2e::DemoPlay third;
     third.CarryFilesFrom(second);
