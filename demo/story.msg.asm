@@ -85,7 +85,9 @@ ending:
         result 7
         .word 0
         fadeoutbgm 90
-        page "――おしまい。", ""
+        ; The dash is two box-drawing lines: the fonts' dash glyph stops short of its cell's
+        ; edges, so two of them would show a gap.
+        page "──おしまい。", ""
         result 7
         .word 0
         setread 4
