@@ -11,6 +11,8 @@
 #include "e2e/ReferenceFrames.h"
 #include "platform/LocalTime.h"
 #include "save/ConfigFile.h"
+#include "scene/AVGVCPManager.h"
+#include "scene/ScriptVariables.h"
 
 namespace {
 
@@ -80,6 +82,13 @@ TEST_F(DemoPlayTest, PlaysThroughSavesQuitsLoadsAndKeepsTheOptions) {
     first.At(380).Click(kPageX, kPageY);
     first.At(430).Capture("choice").Click(kMenuX, kWalkY);
     first.At(455).Capture("cross_fade");
+    // Control on the branch's first page, never read before, skips nothing.
+    first.At(490).Key(kLeftControl, 20);
+    int pagesAfterControl = -1, sceneAfterControl = -1;
+    first.At(515).Do([&] {
+        pagesAfterControl = CurrentAVGVCPManager().BacklogCount();
+        sceneAfterControl = *VarPtr(1, 20);
+    });
     first.At(520).Click(kPageX, kPageY);
     first.At(580).Click(kPageX, kPageY);
     first.At(640).Click(kPageX, kPageY);
@@ -104,6 +113,8 @@ TEST_F(DemoPlayTest, PlaysThroughSavesQuitsLoadsAndKeepsTheOptions) {
     first.At(1400).Click(kPageX, kPageY);
     first.At(1500).Click(kMenuX, kQuitY);
     ASSERT_EQ(first.Run(), 0) << "the title's quit button ends the game";
+    EXPECT_EQ(pagesAfterControl, 4) << "the opening's three pages and the branch's first";
+    EXPECT_EQ(sceneAfterControl, 2) << "still in the first branch";
     EXPECT_NEAR(e2e::RmsDecibels(first.Audio()), kMusicAtSeven, kLevelTolerance);
     EXPECT_EQ(musicAfterFade, 0) << "the music has faded out at the story's end";
     EXPECT_TRUE(first.Folder().HostFileExists("save_002.sav"));
