@@ -122,15 +122,19 @@ options_button:
 quit_button:
         .word 0, 0x80000, 3, 160, 36,   9, 10, 11, quit_game
 
+; The message plane holds a line of 22 glyphs of 22 pixels and one hanging closing mark, 506 of
+; the text surface's 512 pixels. A choice's plane is drawn centred 2 pixels right of and 3 below
+; its box's centre, so its 20-pixel line of text sits 12 pixels in from the box's left edge,
+; centred from top to bottom.
 system_variables:
         .word 20                                        ; 0 save entries
         .word 0xFF, 0xFF, 0xFF, 0xA0, 0xA0, 0xA0        ; 1-12 window colours
         .word 0xFF, 0xE0, 0xA0, 0xA0, 0x90, 0x70
         .word 0xFF, 0xFF, 0xFF                          ; 13-15 choice text colour
-        .word 0, 0, 480, 100                            ; 16-19 message text plane
+        .word 0, 0, 512, 100                            ; 16-19 message text plane
         .word 0, 100, 200, 24                           ; 20-23 speaker-name plane
-        .word 0, 124, 240, 40                           ; 24-27 choice planes
-        .word 22, 2                                     ; 28-29 line width, hanging
+        .word 0, 124, 220, 26                           ; 24-27 choice planes
+        .word 22, 1                                     ; 28-29 line width, hanging
         .word 22, 20, 20                                ; 30-32 font heights
         .word 1, 0, 1, 1                                ; 33-36 choice boxes
         .word 320, 160, 0, 56, 240, 40                  ; 37-42 choice menu

@@ -77,13 +77,14 @@ screen_label:
         .word 3, 0xF8000, 4, 160, 28,   11
 
 ; Icon rows (type 4) of the menu atlas: setting kind 0 and number, 10 dots after the speaker,
-; each 16 pixels apart; gauges (type 5) of the same settings beneath them.
+; each 16 pixels apart, over a base of the speaker and ten empty dots; gauges (type 5) of the
+; same settings beneath them.
 music_dots:
-        .word 4, 0xF8000, 5, 180, 16,   0, 4, 10, 19, 20, 16, 16, 16, 0
+        .word 4, 0xF8000, 5, 180, 16,   0, 4, 10, 19, 26, 16, 16, 16, 0
 effects_dots:
-        .word 4, 0xF8000, 5, 180, 16,   0, 5, 10, 19, 20, 16, 16, 16, 0
+        .word 4, 0xF8000, 5, 180, 16,   0, 5, 10, 19, 26, 16, 16, 16, 0
 voice_dots:
-        .word 4, 0xF8000, 5, 180, 16,   0, 1, 10, 19, 20, 16, 16, 16, 0
+        .word 4, 0xF8000, 5, 180, 16,   0, 1, 10, 19, 26, 16, 16, 16, 0
 music_gauge:
         .word 5, 0xF8000, 5, 176, 10,   0, 4, 10, 13, 14, 176
 effects_gauge:

@@ -1,7 +1,8 @@
 ; The save and load screen, called by the title menu (load) and by a right click in the story
 ; (save); game variable 30 tells which. Ten slots of the save list with their time stamps and
 ; scenes; a click on a slot saves there, or loads a saved slot; the back button, or a right
-; click, returns.
+; click, returns. A save that fails shows a notice for two seconds and leaves the list as it
+; was.
         loadtexture "saveload.png", 6
         loadcuts "saveload.cut", 6
         loadtexture "options.png", 4
@@ -30,9 +31,17 @@ picked:
         playse 0
         cmp global[30], 1
         jz load_slot
-        savefile 31, back
+        savefile 31, save_failed
         playse 1
         jmp back
+save_failed:
+        part 4, 160, 212, failed_notice
+        waitcount 120
+        result 10
+        .word 0
+        closeparts 4
+        result 4
+        .word 0
 load_slot:
         loadfile 31, back
         result 8                        ; the loaded story replaces every screen
@@ -52,6 +61,8 @@ load_heading:
         .word 3, 0xF8000, 4, 192, 36,   5
 back_button:
         .word 0, 0xF8000, 4, 96, 28,   0, 1, 2, back
+failed_notice:
+        .word 3, 0xF9000, 4, 320, 56,   33
 
 ; The save list (type 6): scroll, chosen slot and saved-or-not variables, 10 rows, the notify
 ; label, flags (bit 0: empty slots cannot be chosen; the load screen sets it), the row's size

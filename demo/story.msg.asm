@@ -1,6 +1,8 @@
 ; The demo's story: an evening in the room, a choice between a walk and a book, a scene for
 ; each, and one ending, after which the music fades out. Voiced lines are pages with a voice
-; number (voice_NNN.wav). A right click at a page calls the save screen.
+; number (voice_NNN.wav). A right click at a page calls the save screen. The opening, each
+; branch and the ending are passages of their own, marked read as they end, so skipping stops
+; at the first page never read.
         voicefolder "voice"
         allowedactions 3
         allowaction 1
@@ -45,6 +47,7 @@
         .word 0
 
 walk:
+        passage 2
         mov global[20], 2
         playse 1
         crossfadebg 1, 45               ; the street comes in, and the figures cross-fade
@@ -60,9 +63,11 @@ walk:
         voicepage "「風が気持ちいいな。来てよかった」", "湊", 3
         result 7
         .word 0
+        setread 2
         jmp ending
 
 read:
+        passage 3
         mov global[20], 3
         playse 0
         page "棚から一冊を選んで、並んでページをめくる。", ""
@@ -71,15 +76,20 @@ read:
         voicepage "「この話、前にも読んだ気がする」", "陽菜", 4
         result 7
         .word 0
+        setread 3
 
 ending:
+        passage 4
         mov global[20], 4
         page "気がつくと、空には星が出ていた。", ""
         result 7
         .word 0
         fadeoutbgm 90
-        page "――おしまい。", ""
+        ; The dash is two box-drawing lines: the fonts' dash glyph stops short of its cell's
+        ; edges, so two of them would show a gap.
+        page "──おしまい。", ""
         result 7
         .word 0
+        setread 4
         result 1
         .word 0

@@ -3,13 +3,13 @@
 ; backlog back and forward and voice replay (part ids 1 to 5, which the window shows and hides
 ; by the bits of its button mask). A button is made with every window, a reopened one after a
 ; load included, so the text comes back with it.
-        part 40, 280, 418, text_part    ; centred on the panel's text area
+        part 40, 296, 418, text_part    ; centred on the panel's text area
         part 41, 140, 352, name_part
-        part 1, 300, 326, skip_button
-        part 2, 368, 326, auto_button
-        part 3, 436, 326, back_button
-        part 4, 504, 326, forward_button
-        part 5, 572, 326, voice_button
+        part 1, 272, 326, skip_button   ; clear of the frame's rounded corner at x 618
+        part 2, 340, 326, auto_button
+        part 3, 408, 326, back_button
+        part 4, 476, 326, forward_button
+        part 5, 544, 326, voice_button
 wait:
         result 4
         .word 0
@@ -32,7 +32,7 @@ voice:
 
 ; Image parts (type 3) of texture slot 0, the text surface: cut 0 the page, cut 1 the name.
 text_part:
-        .word 3, 0x50000, 0, 480, 100, 0
+        .word 3, 0x50000, 0, 512, 100, 0
 name_part:
         .word 3, 0x50000, 0, 200, 24, 1
 ; Buttons (type 0) of the title menu's texture: normal, hovered and pressed cuts, the label.

@@ -166,6 +166,27 @@ TEST_F(MenuScreensTest, AnOptionsScreen) {
     EXPECT_NE(At(frame, 312, 182), At(frame, 272, 182));
 }
 
+TEST_F(MenuScreensTest, AVolumeRowShowsItsEmptyDotsAboveTheLevel) {
+    // Ten dots 16 pixels apart after the speaker, over the floor, whose colour changes from row
+    // to row only; the level is 3.
+    GameVar(31) = 3;
+    Start(WaitingScript(std::string(kScreenStart) + "part 1, 20, 420, dots",
+                        "dots:\n.word 4, 10, 5, 180, 16,   1, 31, 10, 19, 26, 16, 16, 16, 0"));
+    Frames(2);
+    const std::vector<std::uint32_t>& frame = Present("volume.png");
+    auto centre = [&](int dot) { return At(frame, 20 + 16 * dot + 8, 428); };
+    auto rim = [&](int dot) { return At(frame, 20 + 16 * dot + 2, 428); };
+    const std::uint32_t fill = AtlasAt(da::kMenuIcon, 8, 8);
+    for (int dot = 1; dot <= 3; ++dot) {
+        EXPECT_EQ(centre(dot), fill) << dot;
+    }
+    for (int dot = 4; dot <= 10; ++dot) {
+        EXPECT_NE(centre(dot), fill) << dot;
+        EXPECT_NE(rim(dot), centre(dot)) << "an empty dot's ring is drawn: " << dot;
+        EXPECT_EQ(rim(dot), rim(4)) << dot;
+    }
+}
+
 TEST_F(MenuScreensTest, ASaveList) {
     platform::FixedLocalTime clock(platform::DateTime{2005, 3, 2, 8, 21, 5, 9, 0});
     platform::InstallLocalTime(&clock);

@@ -31,6 +31,8 @@ public:
     void VerticalGradient(int x, int y, int w, int h, Rgba top, Rgba bottom);
     // Antialiased discs and rounded rectangles: coverage from the distance to the edge.
     void FillCircle(double cx, double cy, double radius, Rgba colour);
+    // A ring of the given width inside the circle's radius.
+    void StrokeCircle(double cx, double cy, double radius, double width, Rgba colour);
     void FillRoundRect(int x, int y, int w, int h, double radius, Rgba colour);
     void StrokeRoundRect(int x, int y, int w, int h, double radius, double width, Rgba colour);
     // A convex polygon given clockwise or anticlockwise, sampled at pixel centres 4 x 4 times.

@@ -30,8 +30,16 @@ const Cut kCuts[kMenuCutCount] = {
     {0, 100, 200, 36, 0, 0}, {0, 140, 200, 36, 0, 0},  {0, 180, 200, 36, 0, 0},
     {0, 220, 200, 36, 0, 0}, {100, 50, 16, 16, 0, 0},  {120, 50, 16, 16, 0, 0},
     {100, 70, 24, 24, 0, 0}, {128, 70, 24, 24, 0, 0},  {156, 70, 24, 24, 0, 0},
-    {204, 50, 24, 24, 0, 0}, {204, 74, 24, 24, 0, 0},
+    {204, 50, 24, 24, 0, 0}, {204, 74, 24, 24, 0, 0},  {0, 260, 176, 16, 0, 0},
 };
+
+// The speaker that leads an icon row, in the 16 x 16 square at (x, y).
+void PaintSpeaker(Canvas& c, int x, int y) {
+    const Rgba ink{230, 230, 240, 255};
+    c.FillRect(x + 2, y + 5, 4, 6, ink);
+    c.FillPolygon(
+        {{x + 6.0, y + 5.0}, {x + 12.0, y + 1.0}, {x + 12.0, y + 15.0}, {x + 6.0, y + 11.0}}, ink);
+}
 
 }  // namespace
 
@@ -77,7 +85,7 @@ void PaintMenuRow(Canvas& c, const Cut& at, int look) {
 }
 
 Canvas PaintMenuAtlas() {
-    Canvas c(256, 256);
+    Canvas c(256, 512);
     for (int look = 0; look < 3; ++look) {
         PaintMenuButton(c, kCuts[kMenuButton + look], look);
     }
@@ -94,13 +102,13 @@ Canvas PaintMenuAtlas() {
     }
     const Cut& icon = kCuts[kMenuIcon];
     c.FillCircle(icon.x + 8, icon.y + 8, 6, {255, 150, 170, 255});
-    const Cut& base = kCuts[kMenuIconBase];
-    c.FillRect(base.x + 2, base.y + 5, 4, 6, {230, 230, 240, 255});
-    c.FillPolygon({{base.x + 6.0, base.y + 5.0},
-                   {base.x + 12.0, base.y + 1.0},
-                   {base.x + 12.0, base.y + 15.0},
-                   {base.x + 6.0, base.y + 11.0}},
-                  {230, 230, 240, 255});
+    PaintSpeaker(c, kCuts[kMenuIconBase].x, kCuts[kMenuIconBase].y);
+    // The row's empty dots lie where the icons cover them; the rings edge the icons too.
+    const Cut& row = kCuts[kMenuIconRowBase];
+    PaintSpeaker(c, row.x, row.y);
+    for (int dot = 1; dot <= 10; ++dot) {
+        c.StrokeCircle(row.x + 16 * dot + 8, row.y + 8, 6, 1.5, {200, 196, 220, 230});
+    }
     const Rgba ring{200, 210, 250, 255};
     for (int look = 0; look < 3; ++look) {
         const Cut& at = kCuts[kMenuOption + look];

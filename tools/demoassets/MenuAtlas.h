@@ -1,4 +1,4 @@
-// The demo's menu pieces in one 256 x 256 texture with its cut table: buttons in three looks,
+// The demo's menu pieces in one 256 x 512 texture with its cut table: buttons in three looks,
 // seven-segment digits, gauge bars, save-list rows, icons, option marks and switch lamps.
 // Shapes only; lettering is drawn by the engine.
 #pragma once
@@ -29,7 +29,9 @@ enum MenuAtlasCut {
     kMenuOptionSelected = 23,
     kMenuLampOn = 24,  // switch lamps, 24 x 24
     kMenuLampOff = 25,
-    kMenuCutCount = 26,
+    kMenuIconRowBase = 26,  // 176 x 16: the speaker and ten empty dots 16 pixels apart, the
+                            // base of a row of ten icon dots
+    kMenuCutCount = 27,
 };
 
 Canvas PaintMenuAtlas();

@@ -17,13 +17,24 @@ const Rgba kInk{255, 255, 255, 255};
 const Rgba kGold{255, 220, 120, 255};
 const Rgba kShadow{10, 8, 30, 160};
 
-// Lettering centred in the rectangle, with a one-pixel shadow, moved down by drop pixels.
-void Label(Canvas& c, const Cut& at, int height, const char8_t* text, Rgba ink, int drop = 0) {
-    const std::string utf8 = Utf8(text);
-    const int x = at.x + (at.w - LetteringWidth(height, utf8)) / 2;
+// Lettering with a one-pixel shadow, centred from top to bottom and moved down by drop pixels.
+void LetterAt(Canvas& c, int x, const Cut& at, int height, const std::string& utf8, Rgba ink,
+              int drop) {
     const int y = at.y + (at.h - height) / 2 + drop;
     Letter(c, x + 1, y + 1, height, utf8, kShadow);
     Letter(c, x, y, height, utf8, ink);
+}
+
+// Lettering centred in the rectangle.
+void Label(Canvas& c, const Cut& at, int height, const char8_t* text, Rgba ink, int drop = 0) {
+    const std::string utf8 = Utf8(text);
+    LetterAt(c, at.x + (at.w - LetteringWidth(height, utf8)) / 2, at, height, utf8, ink, drop);
+}
+
+// Lettering from a margin inside the rectangle's left edge, so a column of them lines up.
+void LeftLabel(Canvas& c, const Cut& at, int height, const char8_t* text, Rgba ink) {
+    constexpr int kMargin = 8;
+    LetterAt(c, at.x + kMargin, at, height, Utf8(text), ink, 0);
 }
 
 // Cuts laid out left to right from (0, top), wrapping at the texture's width.
@@ -128,6 +139,7 @@ std::vector<Cut> OptionsCuts() {
             cuts.push_back(choices.Next(96, 28));
         }
     }
+    cuts.push_back({0, 372, 320, 56, 0, 0});
     return cuts;
 }
 
@@ -144,7 +156,7 @@ Canvas PaintOptionsAtlas() {
               kInk);
     }
     for (int i = 0; i < 6; ++i) {
-        Label(c, cuts[static_cast<std::size_t>(kOptionsLabelMusic + i)], 18, kLabels[i], kInk);
+        LeftLabel(c, cuts[static_cast<std::size_t>(kOptionsLabelMusic + i)], 18, kLabels[i], kInk);
     }
     for (int i = 0; i < 7; ++i) {
         for (int look = 0; look < 3; ++look) {
@@ -152,6 +164,10 @@ Canvas PaintOptionsAtlas() {
                         kChoices[i], look);
         }
     }
+    const Cut& notice = cuts[kOptionsSaveFailed];
+    c.FillRoundRect(notice.x, notice.y, notice.w, notice.h, 10, {40, 16, 24, 235});
+    c.StrokeRoundRect(notice.x, notice.y, notice.w, notice.h, 10, 2, kGold);
+    Label(c, notice, 20, u8"セーブできませんでした", kInk);
     return c;
 }
 

@@ -16,7 +16,7 @@ namespace demoassets {
 Canvas PaintTitleMenu();
 std::vector<Cut> TitleMenuCuts();
 
-// "options.png", 512 x 512.
+// "options.png", 512 x 512. The labels are lettered from their left edge, the rest centred.
 enum OptionsCut {
     kOptionsBack = 0,             // back button, 96 x 28: normal, hovered, pressed
     kOptionsHeadingSettings = 3,  // headings, 192 x 36: settings, save, load
@@ -25,7 +25,8 @@ enum OptionsCut {
     kOptionsLabelMusic = 6,   // labels, 160 x 28: music, effects, voice, speed, font, screen
     kOptionsChoiceSlow = 12,  // choices, 96 x 28, each normal, hovered, selected: slow,
                               // normal, fast, gothic, mincho, windowed, full screen
-    kOptionsCutCount = 33,
+    kOptionsSaveFailed = 33,  // the notice of a failed save, 320 x 56
+    kOptionsCutCount = 34,
 };
 Canvas PaintOptionsAtlas();
 std::vector<Cut> OptionsCuts();

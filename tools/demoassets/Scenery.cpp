@@ -66,21 +66,28 @@ Canvas PaintTitleBackground() {
     return c;
 }
 
+// The room at sunset: an evening sky in the window, the room lit orange by it.
 Canvas PaintRoomBackground() {
     Canvas c(640, 480);
-    c.VerticalGradient(0, 0, 640, 340, {238, 222, 196, 255}, {214, 190, 160, 255});
-    c.VerticalGradient(0, 340, 640, 140, {150, 104, 70, 255}, {110, 72, 46, 255});
+    c.VerticalGradient(0, 0, 640, 340, {244, 206, 164, 255}, {222, 170, 126, 255});
+    c.VerticalGradient(0, 340, 640, 140, {150, 96, 60, 255}, {110, 66, 40, 255});
     for (int x = 0; x < 640; x += 80) {
-        c.FillRect(x, 340, 2, 140, {96, 62, 40, 255});
+        c.FillRect(x, 340, 2, 140, {96, 58, 36, 255});
     }
-    c.FillRect(0, 336, 640, 6, {120, 84, 56, 255});
-    // The window: sky and a frame with a cross bar.
-    c.VerticalGradient(380, 60, 200, 170, {120, 180, 236, 255}, {196, 226, 246, 255});
-    c.FillCircle(430, 200, 40, {255, 255, 255, 200});
-    c.FillCircle(470, 196, 32, {255, 255, 255, 200});
-    c.StrokeRoundRect(374, 54, 212, 182, 4, 8, {250, 246, 238, 255});
-    c.FillRect(476, 58, 8, 174, {250, 246, 238, 255});
-    c.FillRect(378, 142, 204, 6, {250, 246, 238, 255});
+    c.FillRect(0, 336, 640, 6, {120, 78, 50, 255});
+    // The window: the sunset sky with the sun low beside pink clouds, seen through a frame with a
+    // cross bar; its light warms the wall around it.
+    c.Glow(480, 150, 300, {255, 160, 80, 70});
+    Canvas sky(200, 170);
+    sky.VerticalGradient(0, 0, 200, 170, {236, 120, 96, 255}, {255, 196, 128, 255});
+    sky.Glow(140, 154, 50, {255, 236, 170, 200});
+    sky.FillCircle(140, 154, 20, {255, 242, 200, 255});
+    sky.FillCircle(50, 140, 40, {255, 190, 176, 190});
+    sky.FillCircle(90, 136, 32, {255, 190, 176, 190});
+    c.Draw(sky, 380, 60);
+    c.StrokeRoundRect(374, 54, 212, 182, 4, 8, {250, 236, 216, 255});
+    c.FillRect(476, 58, 8, 174, {250, 236, 216, 255});
+    c.FillRect(378, 142, 204, 6, {250, 236, 216, 255});
     // A shelf with books and a lamp.
     c.FillRect(60, 150, 220, 12, {130, 90, 60, 255});
     const Rgba books[] = {{180, 60, 60, 255},

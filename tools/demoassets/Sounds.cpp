@@ -23,6 +23,25 @@ double Note(double hz, double t) {
             0.12 * std::sin(6 * kPi * hz * t));
 }
 
+// A raised-cosine ramp from 0 at t = 0 to 1 at t = length.
+double Ramp(double t, double length) {
+    return t <= 0 ? 0 : t >= length ? 1 : 0.5 - 0.5 * std::cos(kPi * t / length);
+}
+
+// Every sample scaled so the sound rises from silence and falls back to it, without a step at
+// either end.
+void FadeEnds(Sound& s, double fadeIn, double fadeOut) {
+    const std::size_t frames = s.samples.size() / s.channels;
+    for (std::size_t f = 0; f < frames; ++f) {
+        const double t = double(f) / s.rate;
+        const double left = double(frames - 1 - f) / s.rate;
+        const double gain = Ramp(t, fadeIn) * Ramp(left, fadeOut);
+        for (int c = 0; c < s.channels; ++c) {
+            s.samples[f * s.channels + c] *= static_cast<float>(gain);
+        }
+    }
+}
+
 Sound Empty(int rate, int channels, double seconds) {
     Sound s;
     s.rate = rate;
@@ -43,24 +62,23 @@ Sound ComposeMusic() {
     for (std::size_t f = 0; f < frames; ++f) {
         const double t = f / 44100.0;
         double left = 0, right = 0;
-        // Notes started near the loop's end ring on into its start, so the loop has no seam.
-        for (double shift : {0.0, length}) {
-            const double lt = t + shift;
-            for (int chord = 0; chord < 4; ++chord) {
-                const double start = chord * 2 * beat;
-                const double bass = Note(Frequency(chords[chord][0] - 24), lt - start);
-                left += 0.5 * bass, right += 0.5 * bass;
-                for (int step = 0; step < 8; ++step) {
-                    const int note = chords[chord][step % 3] + (step >= 3 && step < 6 ? 12 : 0);
-                    const double v = 0.28 * Note(Frequency(note), lt - start - step * beat / 4);
-                    const double pan = (step % 3) / 2.0;
-                    left += v * (1 - 0.5 * pan), right += v * (0.5 + 0.5 * pan);
-                }
+        for (int chord = 0; chord < 4; ++chord) {
+            const double start = chord * 2 * beat;
+            const double bass = Note(Frequency(chords[chord][0] - 24), t - start);
+            left += 0.5 * bass, right += 0.5 * bass;
+            for (int step = 0; step < 8; ++step) {
+                const int note = chords[chord][step % 3] + (step >= 3 && step < 6 ? 12 : 0);
+                const double v = 0.28 * Note(Frequency(note), t - start - step * beat / 4);
+                const double pan = (step % 3) / 2.0;
+                left += v * (1 - 0.5 * pan), right += v * (0.5 + 0.5 * pan);
             }
         }
         s.samples[2 * f] = static_cast<float>(0.32 * left);
         s.samples[2 * f + 1] = static_cast<float>(0.32 * right);
     }
+    // The loop starts from silence, as the first chord's notes rise; the last notes are let go
+    // just before the end, so the end runs into the start without a step.
+    FadeEnds(s, 0.0, 0.03);
     return s;
 }
 
@@ -70,6 +88,7 @@ Sound ComposeClick() {
         const double t = f / 22050.0;
         s.samples[f] = static_cast<float>(0.5 * std::exp(-70 * t) * std::sin(2 * kPi * 1800 * t));
     }
+    FadeEnds(s, 0.001, 0.01);
     return s;
 }
 
@@ -82,6 +101,7 @@ Sound ComposeChime() {
         s.samples[2 * f] = static_cast<float>(v);
         s.samples[2 * f + 1] = static_cast<float>(v);
     }
+    FadeEnds(s, 0.001, 0.05);
     return s;
 }
 
