@@ -27,13 +27,20 @@ public:
         return 1;
     }
 
+    std::vector<Received> Of(std::uint8_t message) const {
+        std::vector<Received> of;
+        for (const Received& r : received) {
+            if (r.message == message) {
+                of.push_back(r);
+            }
+        }
+        return of;
+    }
     // The first int of every message of this number.
     std::vector<int> Firsts(std::uint8_t message) const {
         std::vector<int> firsts;
-        for (const Received& r : received) {
-            if (r.message == message) {
-                firsts.push_back(r.a);
-            }
+        for (const Received& r : Of(message)) {
+            firsts.push_back(r.a);
         }
         return firsts;
     }
