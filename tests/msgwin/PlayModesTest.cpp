@@ -131,6 +131,7 @@ TEST_F(MessageWindowTest, AScriptCallAsksTheOwnerInItsSecondFrameAndEndsInItsThi
         EXPECT_EQ(child->Firsts(kTaskMessageWindowControl), step.childCodes);
         EXPECT_EQ(window->TintOverlaysOn(), step.tints);
     }
+    ASSERT_EQ(owner->Of(kTaskMessageCallScript).size(), 1u);
     const MessageProbe::Received call = owner->Of(kTaskMessageCallScript)[0];
     EXPECT_EQ(call.text, "sub.bin");
     EXPECT_EQ(call.a, 1);
