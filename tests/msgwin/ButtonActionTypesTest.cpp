@@ -109,6 +109,7 @@ TEST_F(ButtonActionTypesTest, EachTypeDoesItsOwnPart) {
         int type;
         Observed expected;
         int allowed = 3;
+        int before = -1;  // an action taken first
     };
     const std::string second = "二\n"_sjis;
     const std::string third = "三四五\n"_sjis;
@@ -222,13 +223,25 @@ TEST_F(ButtonActionTypesTest, EachTypeDoesItsOwnPart) {
          })},
         {kButtonContinueIfAllowed, with([](Observed& o) { o.command = kStepRun; }), 3},
         {kButtonContinueIfAllowed, with([](Observed&) {}), 2},
+        // A start drops the advance that an end of auto or skip asked for.
+        {kButtonStartSkip, with([](Observed& o) {
+             o.command = kStepSkipPage;
+             o.requested = 1;
+         }),
+         3, kButtonEndAutoSkip},
+        {kButtonStartAuto, with([](Observed& o) { o.command = kStepAutoVoice; }), 3,
+         kButtonEndAutoSkip},
         {kButtonClearAutoSkip, with([](Observed& o) { o.requested = 0; })},
         {-1, Observed{}},
         {kButtonActionCount, Observed{}},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "type " << row.type << ", allowed " << row.allowed);
+        SCOPED_TRACE(testing::Message() << "type " << row.type << ", allowed " << row.allowed
+                                        << ", after " << row.before);
         MessageProbe* probe = Start(row.allowed);
+        if (row.before != -1) {
+            Window()->DoButtonAction(row.before);
+        }
         Window()->DoButtonAction(row.type);
         const Observed o = Observe(*probe);
         const Observed& e = row.expected;
