@@ -55,7 +55,7 @@ public:
     // One frame's run of the message script; the wait code it left (1 when no file runs).
     std::uint32_t RunNovelScript();
     void ReadInput();
-    void DoButtonAction(int type);
+    virtual void DoButtonAction(int type);
 
     // Pages, typing, auto and skip, backlog.
     // The text planes, then one button per declaration.

@@ -37,12 +37,13 @@ void SendControl(int code, int value) {
     SendToMessageWindow(kTaskMessageWindowControl, &record, sizeof(record));
 }
 
+// The voices last 500, 600 and 700 ms, so that their lengths tell them apart.
 class MessageWindowPlayTest : public MessageWindowTest {
 protected:
     void SetUp() override {
         MessageWindowTest::SetUp();
         for (int n = 1; n <= 3; ++n) {
-            WriteVoice("v_00" + std::to_string(n) + ".wav", 500);
+            WriteVoice("v_00" + std::to_string(n) + ".wav", 400 + 100 * n);
         }
     }
 };
@@ -193,10 +194,15 @@ TEST_F(MessageWindowPlayTest, TheBacklogPagesBackInOlderColoursAndForwardToTheCu
         EXPECT_EQ(GetWindowVariable(0) & 0x18, step.backAndForwardBits);
         EXPECT_EQ(Window()->Mode(), kModePageWait);
     }
-    // The voice of the page shown plays again.
+    // The voice of the page shown plays again: the second page's, after the third page's.
+    SendControl(0, 3);
+    Frame();
+    ASSERT_EQ(Window()->PageIndex(), 1);
+    ASSERT_EQ(SoundManager::Instance()->GetVoiceLength(), 700);
     SendControl(0, 5);
     Frame();
     EXPECT_EQ(Window()->VoicePlaying(), 1);
+    EXPECT_EQ(SoundManager::Instance()->GetVoiceLength(), 600);
 }
 
 // The backlog is emptied behind a shown page: paging and replaying find nothing.

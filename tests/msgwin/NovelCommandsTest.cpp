@@ -6,6 +6,8 @@
 
 #include "MessageWindowFixture.h"
 #include "scene/ScriptTables.h"
+#include "sound/SoundBuffer.h"
+#include "sound/SoundBufferTable.h"
 
 namespace msgwin_test {
 namespace {
@@ -163,7 +165,9 @@ TEST_F(NovelCommandsTest, MasksFlagsAndVariables) {
 }
 
 TEST_F(NovelCommandsTest, APageWithoutAVoiceStopsTheLastOneAndTheWaitFramesCountDown) {
+    WriteVoice("v_001.wav", 500);
     Open(R"(
+        voicefolder "v"
         waitframes 3
         result 3
         .word 0
@@ -173,15 +177,21 @@ TEST_F(NovelCommandsTest, APageWithoutAVoiceStopsTheLastOneAndTheWaitFramesCount
         .word 0
 )");
     EXPECT_EQ(Window()->Mode(), kModeRunning);
+    Window()->PlayVoice(1);
+    SoundBuffer* voice = GetSoundBuffer(SoundManager::Instance()->VoiceHandle());
+    ASSERT_NE(voice, nullptr);
     // The frames count from the command's own frame.
     Frames(2);
     EXPECT_EQ(Window()->Mode(), kModeTimedWait);
     EXPECT_NE(Window()->GetCommand(), kStepRun);
     Frame();
     EXPECT_EQ(Window()->GetCommand(), kStepRun);
+    ASSERT_EQ(Window()->VoicePlaying(), 1);
+    ASSERT_EQ(voice->IsPlaying(), 1);
     Frame();
     EXPECT_EQ(CurrentAVGVCPManager().BacklogCount(), 1);
     EXPECT_EQ(Window()->VoicePlaying(), 0);
+    EXPECT_EQ(voice->IsPlaying(), 0);
 }
 
 // A count of 0 or below must not wait for ever; the lowest one does not wrap to the highest.
