@@ -2,6 +2,7 @@
 #include "app/Log.h"
 #include "app/SingletonHolder.h"
 #include "app/game/GameApplication.h"
+#include "engine_settings.h"
 #include "platform/LockFileInstanceGuard.h"
 #include "platform/OsClock.h"
 #include "platform/OsFileSystem.h"
@@ -24,7 +25,7 @@ int main() {
     platform::FreeTypeGlyphSource glyphs;
     platform::sdl::SdlWindow window;
     platform::OsClock clock;
-    platform::OsFileSystem files;
+    platform::OsFileSystem files(settings::kGameTitle);
     platform::LockFileInstanceGuard instance;
     platform::SdlSoundDevice sound;
     std::unique_ptr<platform::Graphics> graphics = platform::CreateSdlGraphics();
