@@ -116,10 +116,9 @@ void ListInto(const std::string& host_folder, std::string_view pattern,
         // A name without a Shift-JIS form could not be opened by the engine.
         std::optional<std::string> name = Utf8ToSjisExact(entry->d_name);
         if (!name || !MatchesPattern(*name, pattern) ||
-            std::any_of(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(listed),
-                        [&](const FileInfo& file) {
-                            return EqualsIgnoringAsciiCase(file.name, *name);
-                        })) {
+            std::any_of(
+                files.begin(), files.begin() + static_cast<std::ptrdiff_t>(listed),
+                [&](const FileInfo& file) { return EqualsIgnoringAsciiCase(file.name, *name); })) {
             continue;
         }
         files.push_back({std::move(*name), static_cast<std::uint64_t>(status.st_size),

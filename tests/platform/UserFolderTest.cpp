@@ -140,8 +140,8 @@ TEST_F(ReadOnlyProgramFolderTest, WritesLandInTheUserFolderAndAreReadFromThereFi
     for (const platform::FileInfo& file : files.List(platform::kProgramFolder, "*")) {
         names.push_back(file.name + ":" + std::to_string(file.size));
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"CFG.CFG:4", "game.adf:7", "log.txt:5",
-                                               "save_003.sav:4"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"CFG.CFG:4", "game.adf:7", "log.txt:5", "save_003.sav:4"}));
 
     // Removal takes the player's copy first; the shipped one shows through again.
     EXPECT_TRUE(files.Remove(Engine("cfg.cfg")));
