@@ -18,6 +18,11 @@
 // Last: Xlib's macros.
 #include "e2e/XDisplay.h"
 
+// SDL's X11 start-up leaves a block of libdbus behind: not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 namespace {
 
 constexpr platform::ModuleHandle kModule = 1;
@@ -146,7 +151,9 @@ TEST(XvfbFullScreenTest, WithoutAWindowManagerPictureAndMouseFollowTheWindowsRea
     EXPECT_TRUE(shown) << WrongPixels(pixels) << " pixels differ from the frame at scale 1";
 
     // The pointer over a window pixel is over the same client pixel.
-    for (const auto& [x, y] : {std::pair{100, 50}, std::pair{600, 400}}) {
+    for (const auto& [pointX, pointY] : {std::pair{100, 50}, std::pair{600, 400}}) {
+        const int x = pointX;
+        const int y = pointY;
         XWarpPointer(display, None, xWindow, 0, 0, 0, 0, x, y);
         XSync(display, False);
         int clientX = -1;
