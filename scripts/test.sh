@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 status=0
 run_tests() {
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$dir" --output-on-failure -j "${BUILD_JOBS:-$(nproc)}" "$@"
+    ctest --test-dir "$dir" --output-on-failure -j "${BUILD_JOBS:-$(nproc)}"
 }
 # GCC builds the normal variant and clang the sanitizer one, so both compilers stay in use.
 for variant in build:OFF:gcc:g++ build-asan:ON:clang-14:clang++-14; do
@@ -16,11 +16,6 @@ for variant in build:OFF:gcc:g++ build-asan:ON:clang-14:clang++-14; do
   mkdir -p "$dir"
   ./scripts/build.sh "$dir" -DENGINE_SANITIZE="$sanitize" -DCMAKE_C_COMPILER="$cc" \
     -DCMAKE_CXX_COMPILER="$cxx"
-  # The game's window test in a real X server now and then misses its close under load: a
-  # failed test runs once more, said loudly, and fails the run only when it fails again.
-  if ! run_tests; then
-    echo "test.sh: the failed tests of $dir run once more" >&2
-    run_tests --rerun-failed || status=1
-  fi
+  run_tests || status=1
 done
 exit $status

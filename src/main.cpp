@@ -3,6 +3,7 @@
 #include "app/SingletonHolder.h"
 #include "app/game/GameApplication.h"
 #include "draw2d/ModelLayer.h"
+#include "engine_settings.h"
 #include "platform/LockFileInstanceGuard.h"
 #include "platform/OsClock.h"
 #include "platform/OsFileSystem.h"
@@ -25,7 +26,7 @@ int main() {
     platform::FreeTypeGlyphSource glyphs;
     platform::sdl::SdlWindow window;
     platform::OsClock clock;
-    platform::OsFileSystem files;
+    platform::OsFileSystem files(settings::kGameTitle);
     platform::LockFileInstanceGuard instance;
     platform::SdlSoundDevice sound;
     std::unique_ptr<platform::Graphics> graphics = platform::CreateSdlGraphics();

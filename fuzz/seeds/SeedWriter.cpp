@@ -12,6 +12,7 @@
 
 #include "Assembler.h"
 #include "MessageScriptInput.h"
+#include "MouseListenerProgram.h"
 #include "SavedStateFiles.h"
 #include "ShaderAssembler.h"
 #include "app/ByteReader.h"
@@ -67,8 +68,8 @@ private:
 const char* const kPrograms[] = {
     "start:\n  mov r0, 5\n  add r0, 3\n  ret\n",
     ".data 16\nloop:\n  add r1, 1\n  mov data[4], r1\n  cmp r1, 100\n  jnz loop\n  ret\n",
-    "  push \"text\"\n  push 7\n  pop r2\n  pop r3\n  call sub\n  ret\nsub:\n  mov r4, [r2]\n"
-    "  ret\n",
+    ("  push \"text\"\n  push 7\n  pop r2\n  pop r3\n  call sub\n  ret\nsub:\n  mov r4, [r2]\n"
+     "  ret\n"),
     ".word 52, 7, 0x10\n  mov global[3], 9\n  mul r0, r0\n  div r0, 2\n  ret\n",
 };
 
@@ -435,6 +436,46 @@ void TriangleSeeds(Corpus& corpus) {
 
 }  // namespace
 
+// Listeners of three priorities; one that deletes another, one that registers a newcomer, one
+// that unregisters another and one that takes the mouse.
+void MouseListenerSeeds(Corpus& corpus) {
+    using fuzz::ListenerAction;
+    using fuzz::ListenerOp;
+    std::vector<std::uint8_t> program;
+    const auto add = [&](ListenerOp op, int slot, int c) {
+        const std::vector<std::uint8_t> command = fuzz::ListenerCommand(op, slot, c);
+        program.insert(program.end(), command.begin(), command.end());
+    };
+    for (int slot = 0; slot < 6; ++slot) {
+        add(ListenerOp::Register, slot, slot % 3 - 1);
+    }
+    add(ListenerOp::Dispatch, 0x1020, 0);
+    add(ListenerOp::Program, 1, fuzz::ListenerActionByte(ListenerAction::Destroy, 0, false));
+    add(ListenerOp::Program, 4, fuzz::ListenerActionByte(ListenerAction::Register, 20, false));
+    add(ListenerOp::Program, 2, fuzz::ListenerActionByte(ListenerAction::Unregister, 1, false));
+    add(ListenerOp::Program, 5, fuzz::ListenerActionByte(ListenerAction::None, 0, true));
+    add(ListenerOp::Dispatch, 0x3040, 0);
+    add(ListenerOp::Register, 1, 7);
+    add(ListenerOp::Dispatch, 0x5060, 0);
+    corpus.Add("mouse_listeners", "meddlers", program);
+    // The id of a listener deleted during the offer is given to a newcomer while the offer
+    // has still to reach the place where the deleted one stood.
+    program.clear();
+    add(ListenerOp::Register, 2, 5);
+    add(ListenerOp::Register, 5, 4);
+    add(ListenerOp::Register, 3, 1);
+    add(ListenerOp::Program, 2, fuzz::ListenerActionByte(ListenerAction::Destroy, 0, false));
+    add(ListenerOp::Program, 5, fuzz::ListenerActionByte(ListenerAction::Register, 3, false));
+    add(ListenerOp::Dispatch, 0, 0);
+    add(ListenerOp::Dispatch, 0, 0);
+    corpus.Add("mouse_listeners", "id_given_again_during_the_offer", program);
+    program.clear();
+    add(ListenerOp::RegisterRun, 0x0100, 2);
+    add(ListenerOp::Unregister, 0x0105, 0);
+    add(ListenerOp::Dispatch, 0, 0);
+    corpus.Add("mouse_listeners", "a_run_of_32", program);
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fputs("usage: fuzz_seeds <output folder> <the demo's source folder>\n", stderr);
@@ -454,6 +495,7 @@ int main(int argc, char** argv) {
     AnimationSeeds(corpus);
     AlphaFileSeeds(corpus);
     TriangleSeeds(corpus);
+    MouseListenerSeeds(corpus);
     bool ok = true;
     MessageScriptSeeds(corpus, demo, ok);
     ok = corpus.Ok() && ok;

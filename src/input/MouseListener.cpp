@@ -1,6 +1,7 @@
 #include "input/MouseListener.h"
 
 #include <cstdint>
+#include <iterator>
 #include <list>
 #include <vector>
 
@@ -38,12 +39,20 @@ struct ListenerIdPool {
     }
 };
 
+// One offer's view of a listener: its id and the mark of the registration it had then.
+struct WalkEntry {
+    int id;
+    std::uint64_t mark;
+};
+
 struct MouseListenerList {
     ListenerNodes nodes;
     ListenerIdPool ids;
+    // Per id, the node of the listener registered under it (nodes.end() when none).
+    std::vector<ListenerNodes::iterator> nodeOf;
     std::uint64_t nextMark = 0;
-    // The marks of one mouse offer, kept so that the per-frame walk allocates nothing.
-    std::vector<std::uint64_t> walk;
+    // One mouse offer, kept so that the per-frame walk allocates nothing.
+    std::vector<WalkEntry> walk;
 };
 
 MouseListenerList& Registry() {
@@ -52,21 +61,22 @@ MouseListenerList& Registry() {
 }
 
 ListenerNodes::iterator Find(MouseListener* listener) {
-    ListenerNodes& nodes = Registry().nodes;
-    for (auto it = nodes.begin(); it != nodes.end(); ++it) {
-        if (it->listener == listener) {
-            return it;
-        }
+    MouseListenerList& registry = Registry();
+    const int id = listener->GetListenerId();
+    if (id < 0 || static_cast<std::size_t>(id) >= registry.nodeOf.size() ||
+        registry.nodeOf[id] == registry.nodes.end() || registry.nodeOf[id]->listener != listener) {
+        return registry.nodes.end();
     }
-    return nodes.end();
+    return registry.nodeOf[id];
 }
 
-// Before the first listener of lower priority: behind every equal one.
+// Before the first listener of lower priority: behind every equal one. Looked for from the
+// back, where parts made one after another with the same priority go.
 ListenerNodes::iterator PlaceFor(int priority) {
     ListenerNodes& nodes = Registry().nodes;
-    auto it = nodes.begin();
-    while (it != nodes.end() && it->priority >= priority) {
-        ++it;
+    auto it = nodes.end();
+    while (it != nodes.begin() && std::prev(it)->priority < priority) {
+        --it;
     }
     return it;
 }
@@ -92,12 +102,21 @@ void RegisterMouseListener(MouseListener* listener) {
         // A second node would outlive the listener: move the one it has instead.
         if (it->priority != priority) {
             it->priority = priority;
-            nodes.splice(PlaceFor(priority), nodes, it);
+            // Out of the list while its place is looked for: it is out of order.
+            ListenerNodes moving;
+            moving.splice(moving.begin(), nodes, it);
+            nodes.splice(PlaceFor(priority), moving, it);
         }
         return;
     }
-    listener->listenerId_ = Registry().ids.Take();
-    nodes.insert(PlaceFor(priority), {listener, priority, Registry().nextMark++});
+    MouseListenerList& registry = Registry();
+    const int id = registry.ids.Take();
+    listener->listenerId_ = id;
+    if (static_cast<std::size_t>(id) >= registry.nodeOf.size()) {
+        registry.nodeOf.resize(static_cast<std::size_t>(id) + 1, nodes.end());
+    }
+    registry.nodeOf[id] =
+        nodes.insert(PlaceFor(priority), {listener, priority, registry.nextMark++});
 }
 
 void UnregisterMouseListener(MouseListener* listener) {
@@ -110,39 +129,38 @@ void UnregisterMouseListener(MouseListener* listener) {
         return;
     }
     registry.ids.Give(listener->listenerId_);
+    registry.nodeOf[listener->listenerId_] = registry.nodes.end();
     registry.nodes.erase(it);
     listener->listenerId_ = -1;
 }
 
 namespace {
 
-// The listener still registered under the mark, or null.
-MouseListener* StillRegistered(std::uint64_t mark) {
-    for (const ListenerNode& node : Registry().nodes) {
-        if (node.mark == mark) {
-            return node.listener;
-        }
-    }
-    return nullptr;
+// The listener still registered as it was when the offer began, or null.
+MouseListener* StillRegistered(const WalkEntry& entry) {
+    MouseListenerList& registry = Registry();
+    const ListenerNodes::iterator node = registry.nodeOf[entry.id];
+    return node != registry.nodes.end() && node->mark == entry.mark ? node->listener : nullptr;
 }
 
 }  // namespace
 
 int DispatchMouse(int x, int y) {
     // Listeners may register and unregister listeners, themselves included, while they are
-    // called: the walk goes over the list as it stood, skipping those gone meanwhile.
-    std::vector<std::uint64_t>& marks = Registry().walk;
-    marks.clear();
+    // called: the walk goes over the list as it stood, skipping those gone meanwhile (an id
+    // given again names another registration, with another mark).
+    std::vector<WalkEntry>& walk = Registry().walk;
+    walk.clear();
     for (const ListenerNode& node : Registry().nodes) {
-        marks.push_back(node.mark);
+        walk.push_back({node.listener->GetListenerId(), node.mark});
     }
-    for (std::uint64_t mark : marks) {
-        if (MouseListener* listener = StillRegistered(mark)) {
+    for (const WalkEntry& entry : walk) {
+        if (MouseListener* listener = StillRegistered(entry)) {
             listener->ResetHit();
         }
     }
-    for (std::uint64_t mark : marks) {
-        MouseListener* listener = StillRegistered(mark);
+    for (const WalkEntry& entry : walk) {
+        MouseListener* listener = StillRegistered(entry);
         if (listener != nullptr && listener->OnMouse(x, y) == 1) {
             return 1;
         }

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/Text.h"
+#include "platform/UserFolders.h"
 
 namespace platform {
 namespace {
@@ -97,6 +98,35 @@ std::vector<std::uint16_t> Characters(std::string_view text) {
     return characters;
 }
 
+// Appends the matching regular files of a host folder, skipping names already listed (in any
+// ASCII case: the engine would open the first).
+void ListInto(const std::string& host_folder, std::string_view pattern,
+              std::vector<FileInfo>& files) {
+    DIR* dir = ::opendir(host_folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    const std::size_t listed = files.size();
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat status;
+        const std::string host_path = host_folder + '/' + entry->d_name;
+        if (::stat(host_path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+            continue;
+        }
+        // A name without a Shift-JIS form could not be opened by the engine.
+        std::optional<std::string> name = Utf8ToSjisExact(entry->d_name);
+        if (!name || !MatchesPattern(*name, pattern) ||
+            std::any_of(
+                files.begin(), files.begin() + static_cast<std::ptrdiff_t>(listed),
+                [&](const FileInfo& file) { return EqualsIgnoringAsciiCase(file.name, *name); })) {
+            continue;
+        }
+        files.push_back({std::move(*name), static_cast<std::uint64_t>(status.st_size),
+                         static_cast<std::int64_t>(status.st_mtime)});
+    }
+    ::closedir(dir);
+}
+
 }  // namespace
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
@@ -126,8 +156,36 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
     return pi == p.size();
 }
 
+void HostFileSystem::UseUserFolderWhenReadOnly(std::string host_user_folder,
+                                               bool (*writable)(const std::string& host_folder)) {
+    if (host_user_folder.empty() || writable(resolver_.HostRoot())) {
+        user_.reset();
+        return;
+    }
+    user_.emplace(std::move(host_user_folder));
+}
+
+std::optional<std::string> HostFileSystem::ResolveExisting(std::string_view path) const {
+    if (user_) {
+        if (std::optional<std::string> host = user_->ResolveExisting(path)) {
+            return host;
+        }
+    }
+    return resolver_.ResolveExisting(path);
+}
+
+std::optional<std::string> HostFileSystem::ResolveForCreate(std::string_view path) const {
+    if (!user_) {
+        return resolver_.ResolveForCreate(path);
+    }
+    if (!MakeFolders(user_->HostRoot())) {
+        return std::nullopt;
+    }
+    return user_->ResolveForCreate(path);
+}
+
 bool HostFileSystem::ReadFile(std::string_view path, std::vector<std::uint8_t>& bytes) {
-    const std::optional<std::string> host = resolver_.ResolveExisting(path);
+    const std::optional<std::string> host = ResolveExisting(path);
     if (!host || ReadRefused(path)) {
         return false;
     }
@@ -156,7 +214,7 @@ bool HostFileSystem::ReadFile(std::string_view path, std::vector<std::uint8_t>& 
 }
 
 bool HostFileSystem::Exists(std::string_view path) {
-    const std::optional<std::string> host = resolver_.ResolveExisting(path);
+    const std::optional<std::string> host = ResolveExisting(path);
     if (!host) {
         return false;
     }
@@ -170,7 +228,7 @@ bool HostFileSystem::Exists(std::string_view path) {
 }
 
 bool HostFileSystem::Stat(std::string_view path, FileInfo& info) {
-    const std::optional<std::string> host = resolver_.ResolveExisting(path);
+    const std::optional<std::string> host = ResolveExisting(path);
     struct stat status;
     if (!host || ::stat(host->c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return false;
@@ -198,7 +256,7 @@ bool HostFileSystem::WriteAll(int fd, const std::uint8_t* data, std::size_t size
 
 WriteResult HostFileSystem::WriteFileAtomic(std::string_view path, const void* data,
                                             std::size_t size) {
-    const std::optional<std::string> host = resolver_.ResolveForCreate(path);
+    const std::optional<std::string> host = ResolveForCreate(path);
     if (!host) {
         return WriteResult::kCannotCreate;
     }
@@ -234,7 +292,7 @@ WriteResult HostFileSystem::WriteFileAtomic(std::string_view path, const void* d
 }
 
 bool HostFileSystem::Remove(std::string_view path) {
-    const std::optional<std::string> host = resolver_.ResolveExisting(path);
+    const std::optional<std::string> host = ResolveExisting(path);
     struct stat status;
     if (!host || ::lstat(host->c_str(), &status) != 0 || S_ISDIR(status.st_mode)) {
         return false;
@@ -244,29 +302,14 @@ bool HostFileSystem::Remove(std::string_view path) {
 
 std::vector<FileInfo> HostFileSystem::List(std::string_view folder, std::string_view pattern) {
     std::vector<FileInfo> files;
-    const std::optional<std::string> host = resolver_.ResolveFolder(folder);
-    if (!host) {
-        return files;
-    }
-    DIR* dir = ::opendir(host->c_str());
-    if (dir == nullptr) {
-        return files;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        struct stat status;
-        const std::string host_path = *host + '/' + entry->d_name;
-        if (::stat(host_path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-            continue;
+    if (user_) {
+        if (const std::optional<std::string> host = user_->ResolveFolder(folder)) {
+            ListInto(*host, pattern, files);
         }
-        // A name without a Shift-JIS form could not be opened by the engine.
-        std::optional<std::string> name = Utf8ToSjisExact(entry->d_name);
-        if (!name || !MatchesPattern(*name, pattern)) {
-            continue;
-        }
-        files.push_back({std::move(*name), static_cast<std::uint64_t>(status.st_size),
-                         static_cast<std::int64_t>(status.st_mtime)});
     }
-    ::closedir(dir);
+    if (const std::optional<std::string> host = resolver_.ResolveFolder(folder)) {
+        ListInto(*host, pattern, files);
+    }
     std::sort(files.begin(), files.end(),
               [](const FileInfo& a, const FileInfo& b) { return a.name < b.name; });
     return files;
@@ -281,7 +324,7 @@ std::FILE* HostFileSystem::OpenStream(std::string_view path, const char* mode) {
         return nullptr;
     }
     const std::optional<std::string> host =
-        reading ? resolver_.ResolveExisting(path) : resolver_.ResolveForCreate(path);
+        reading ? ResolveExisting(path) : ResolveForCreate(path);
     if (!host || (reading && ReadRefused(path))) {
         return nullptr;
     }

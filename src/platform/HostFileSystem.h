@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/FileSystem.h"
@@ -14,6 +15,14 @@ public:
     explicit HostFileSystem(std::string host_root) : resolver_(std::move(host_root)) {}
 
     const HostPathResolver& Resolver() const { return resolver_; }
+
+    // When writable says the program folder cannot be written (a game installed read-only),
+    // every file written goes to host_user_folder instead, made on the first write, and every
+    // read, listing and removal looks there first; the game's own data stays where it is.
+    // A writable program folder keeps every file beside the game.
+    void UseUserFolderWhenReadOnly(std::string host_user_folder,
+                                   bool (*writable)(const std::string& host_folder));
+    bool WritesToUserFolder() const { return user_.has_value(); }
 
     bool ReadFile(std::string_view path, std::vector<std::uint8_t>& bytes) override;
     bool Exists(std::string_view path) override;
@@ -29,7 +38,12 @@ protected:
     virtual bool ReadRefused(std::string_view /*path*/) { return false; }
 
 private:
+    // The host path of an existing file: in the user folder first, else in the program folder.
+    std::optional<std::string> ResolveExisting(std::string_view path) const;
+    std::optional<std::string> ResolveForCreate(std::string_view path) const;
+
     HostPathResolver resolver_;
+    std::optional<HostPathResolver> user_;
 };
 
 // A file-name pattern of '*' and '?' against a Shift-JIS name, character by character (a

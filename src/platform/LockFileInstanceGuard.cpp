@@ -3,30 +3,34 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "platform/Text.h"
+#include "platform/UserFolders.h"
 
 namespace platform {
 namespace {
 
-std::string RuntimeFolder() {
+const char* RuntimeFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return runtime != nullptr && runtime[0] == '/' ? std::string(runtime) : std::string("/tmp");
+    return runtime != nullptr && runtime[0] == '/' ? runtime : nullptr;
 }
 
 }  // namespace
 
-LockFileInstanceGuard::LockFileInstanceGuard() : folder_(RuntimeFolder()) {}
+LockFileInstanceGuard::LockFileInstanceGuard()
+    : folder_(RuntimeFolder() != nullptr ? RuntimeFolder() : "/tmp"),
+      user_in_name_(RuntimeFolder() == nullptr) {}
+
+LockFileInstanceGuard::LockFileInstanceGuard(std::string folder, bool user_in_name)
+    : folder_(std::move(folder)), user_in_name_(user_in_name) {}
 
 std::string LockFileInstanceGuard::LockFilePath(std::string_view name) const {
-    std::string file = SjisToUtf8(name);
-    for (char& c : file) {
-        if (c == '/') {
-            c = '_';
-        }
+    std::string file = TitleFileName(name);
+    if (user_in_name_) {
+        file += "-" + std::to_string(::geteuid());
     }
     return folder_ + "/" + file + ".lock";
 }
@@ -39,6 +43,13 @@ int LockFileInstanceGuard::Acquire(std::string_view name, bool& alreadyHeld) {
     if (fd < 0) {
         return 0;
     }
+    // A file of this name that another user made is not this user's lock.
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || info.st_uid != ::geteuid()) {
+        close(fd);
+        return 0;
+    }
+    ::fchmod(fd, 0600);
     int result;
     do {
         result = flock(fd, LOCK_EX | LOCK_NB);

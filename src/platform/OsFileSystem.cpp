@@ -3,6 +3,8 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include "platform/UserFolders.h"
+
 namespace platform {
 
 std::string ExecutableFolder() {
@@ -19,6 +21,10 @@ std::string ExecutableFolder() {
         return buffer;
     }
     return ".";
+}
+
+OsFileSystem::OsFileSystem(std::string_view title) : HostFileSystem(ExecutableFolder()) {
+    UseUserFolderWhenReadOnly(UserDataFolder(title), IsWritableFolder);
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
-// The game's file system: the program folder is the folder of the executable.
+// The game's file system: the program folder is the folder of the executable; when that
+// cannot be written, the files the game writes go to the player's data folder for the title.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/HostFileSystem.h"
 
@@ -13,7 +15,8 @@ std::string ExecutableFolder();
 
 class OsFileSystem : public HostFileSystem {
 public:
-    OsFileSystem() : HostFileSystem(ExecutableFolder()) {}
+    // title: Shift-JIS, the game's title.
+    explicit OsFileSystem(std::string_view title);
 };
 
 }  // namespace platform

@@ -51,12 +51,16 @@ TEST(XvfbWindowTest, TitledWindowAppearsAndItsCloseButtonQuits) {
     EXPECT_EQ(attributes.width, 640);
     EXPECT_EQ(attributes.height, 480);
 
-    // A close sent while the game is still busy starting can go unseen: send it again until
-    // the game has ended.
+    // The window first shown is replaced while the device starts (SDL recreates it for the
+    // renderer it tries), and a close sent to it then is lost with it: each request goes to the
+    // window that bears the title at that moment.
     std::optional<int> status;
     e2e::WaitUntil(
         [&] {
-            e2e::SendCloseRequest(display, window);
+            window = FindByName(display, DefaultRootWindow(display), title);
+            if (window != None) {
+                e2e::SendCloseRequest(display, window);
+            }
             status = process.WaitForExit(1000);
             return status.has_value();
         },

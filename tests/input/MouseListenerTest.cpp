@@ -159,6 +159,33 @@ TEST_F(MouseListenerTest, RegisteringAgainKeepsOneNodeAndFollowsANewPriority) {
     EXPECT_EQ(Offers(), (Names{"other"}));
 }
 
+// A moved listener stands where a newcomer of its new priority would: behind the equal ones.
+TEST_F(MouseListenerTest, MovedListenerTakesTheNewcomersPlaceForItsPriority) {
+    struct Case {
+        const char* moved;
+        int priority;
+        Names expected;
+    } cases[] = {
+        {"d", 20, {"d", "a", "b", "c"}}, {"a", 0, {"b", "c", "d", "a"}},
+        {"b", 5, {"a", "b", "c", "d"}},  {"b", 1, {"a", "c", "d", "b"}},
+        {"c", 10, {"a", "c", "b", "d"}}, {"a", -3, {"b", "c", "d", "a"}},
+    };
+    for (const Case& c : cases) {
+        ResetMouseListeners();
+        std::vector<std::unique_ptr<Listener>> listeners;
+        for (const auto& [name, priority] :
+             {std::pair{"a", 10}, std::pair{"b", 5}, std::pair{"c", 5}, std::pair{"d", 1}}) {
+            listeners.push_back(std::make_unique<Listener>(name, priority));
+            RegisterMouseListener(listeners.back().get());
+        }
+        Listener& moved = *listeners[static_cast<std::size_t>(c.moved[0] - 'a')];
+        moved.SetMousePriority(c.priority);
+        RegisterMouseListener(&moved);
+        EXPECT_EQ(Offers(), c.expected) << c.moved << " to " << c.priority;
+        EXPECT_EQ(MouseListenerCount(), 4);
+    }
+}
+
 // A listener that, when offered the mouse, deletes others, registers a new one behind it or
 // unregisters itself: the walk goes on over the listeners as they stood, skipping the gone.
 TEST_F(MouseListenerTest, ListenersChangingTheRegistryDuringTheOfferAreSkippedOrWaitForNext) {

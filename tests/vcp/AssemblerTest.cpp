@@ -271,9 +271,10 @@ TEST(AssemblerCommandLine, ReadsOnlyRegularFiles) {
     std::string source, error;
     ASSERT_TRUE(vcpasm::ReadSourceFile(folder.HostPath("a.vcs"), source, error)) << error;
     EXPECT_EQ(source, std::string("ret\n\0\xFF", 6));
-    for (const char* name : {"dir", "missing.vcs"}) {
+    for (const auto& [name, why] :
+         {std::pair{"dir", ": it is a folder"}, std::pair{"missing.vcs", ": no such file"}}) {
         EXPECT_FALSE(vcpasm::ReadSourceFile(folder.HostPath(name), source, error)) << name;
-        EXPECT_NE(error.find("not a file"), std::string::npos) << error;
+        EXPECT_EQ(error, "cannot read " + folder.HostPath(name) + why);
     }
 }
 

@@ -8,8 +8,16 @@ namespace vcpasm {
 
 bool ReadSourceFile(const std::string& path, std::string& source, std::string& error) {
     std::error_code failure;
+    if (std::filesystem::is_directory(path, failure)) {
+        error = "cannot read " + path + ": it is a folder";
+        return false;
+    }
+    if (!std::filesystem::exists(path, failure)) {
+        error = "cannot read " + path + ": no such file";
+        return false;
+    }
     if (!std::filesystem::is_regular_file(path, failure)) {
-        error = "cannot read " + path + ": not a file";
+        error = "cannot read " + path + ": not a regular file";
         return false;
     }
     // C streams report a failed read instead of throwing, as a file stream's buffer does.
@@ -33,10 +41,25 @@ bool ReadSourceFile(const std::string& path, std::string& source, std::string& e
     return true;
 }
 
+std::string Printable(std::string_view text) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string printable;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            printable += c;
+        } else {
+            printable += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+        }
+    }
+    return printable;
+}
+
 std::string ErrorReport(const std::string& path, const std::vector<AssemblyError>& errors) {
     std::string report;
     for (std::size_t i = 0; i < errors.size() && i < kErrorsShown; ++i) {
-        report += path + ":" + std::to_string(errors[i].line) + ": " + errors[i].message + "\n";
+        report += path + ":" + std::to_string(errors[i].line) + ": " +
+                  Printable(errors[i].message) + "\n";
     }
     if (errors.size() > kErrorsShown) {
         report += path + ": " + std::to_string(errors.size() - kErrorsShown) + " more errors\n";

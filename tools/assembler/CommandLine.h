@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Assembler.h"
@@ -17,8 +18,11 @@ bool ReadSourceFile(const std::string& path, std::string& source, std::string& e
 // fails on nearly every line.
 inline constexpr std::size_t kErrorsShown = 20;
 
-// One "path:line: message" line per error, at most kErrorsShown, then a line with the number
-// of the others.
+// Bytes outside printable ASCII as \xNN: the source may be anything, a binary file too.
+std::string Printable(std::string_view text);
+
+// One "path:line: message" line per error, the message made printable, at most kErrorsShown,
+// then a line with the number of the others.
 std::string ErrorReport(const std::string& path, const std::vector<AssemblyError>& errors);
 
 }  // namespace vcpasm

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <string>
+#include <string_view>
+#include <utility>
 
+#include "GameCommands.h"
 #include "vcp/VCPInstructionSet.h"
 
 namespace vcpasm {
@@ -215,6 +219,19 @@ std::string CountText(int count) {
     return count == 1 ? "1 operand" : std::to_string(count) + " operands";
 }
 
+// "; a game command with --commands scene" for a game command's name that the table in use
+// lacks.
+std::string KnownElsewhere(std::string_view name, const MnemonicTable& used) {
+    std::string options;
+    for (const auto& [kind, table] :
+         {std::pair{"scene", &SceneMnemonics()}, std::pair{"message", &MessageMnemonics()}}) {
+        if (table != &used && table->Find(name) != nullptr) {
+            options += (options.empty() ? "--commands " : " or --commands ") + std::string(kind);
+        }
+    }
+    return options.empty() ? "" : "; a game command with " + options;
+}
+
 }  // namespace
 
 bool IsReservedName(const std::string& name) {
@@ -284,7 +301,7 @@ bool ParseLine(const std::vector<Token>& tokens, const MnemonicTable& mnemonics,
     }
     const Mnemonic* mnemonic = mnemonics.Find(head.text);
     if (mnemonic == nullptr) {
-        error = "unknown mnemonic '" + head.text + "'";
+        error = "unknown mnemonic '" + head.text + "'" + KnownElsewhere(head.text, mnemonics);
         return false;
     }
     statement.type = Statement::Type::kInstruction;

@@ -12,7 +12,8 @@
 #include "demoassets/Sounds.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
+    // It takes no options: a word that looks like one is a mistake, not a folder to make.
+    if (argc != 2 || argv[1][0] == '-') {
         std::fputs("usage: demoassets <output folder>\n", stderr);
         return 2;
     }
@@ -20,6 +21,11 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[1];
     std::error_code error;
     std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder, error)) {
+        std::fprintf(stderr, "demoassets: cannot make the folder %s%s\n", argv[1],
+                     std::filesystem::exists(folder, error) ? ": a file is in the way" : "");
+        return 1;
+    }
     const struct {
         const char* name;
         std::function<bool(const std::string&)> write;

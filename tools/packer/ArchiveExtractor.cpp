@@ -95,7 +95,7 @@ int Open(const std::string& engineArchive) {
     return OpenArchive(engineArchive, EngineArchiveKey());
 }
 
-bool ExtractEntries(const fs::path& outputFolder, std::string& error) {
+bool ExtractEntries(const fs::path& outputFolder, std::uint64_t archiveSize, std::string& error) {
     // Every name is checked before anything is written.
     std::vector<fs::path> paths;
     for (const ArchiveEntry& entry : ArchiveEntries()) {
@@ -115,7 +115,14 @@ bool ExtractEntries(const fs::path& outputFolder, std::string& error) {
         if (entry.storedSize != 0) {
             data = file.Load(entry.name);
             if (data == nullptr) {
-                error = "cannot load " + platform::SjisToUtf8(entry.name);
+                std::string why = EntryOutsideArchive(entry, archiveSize);
+                if (why.empty()) {
+                    why = entry.unpackedSize != 0
+                              ? "its LZSS data does not decode to " +
+                                    std::to_string(entry.unpackedSize) + " bytes"
+                              : "it cannot be read";
+                }
+                error = "cannot load " + platform::SjisToUtf8(entry.name) + ": " + why;
                 return false;
             }
         }
@@ -128,6 +135,15 @@ bool ExtractEntries(const fs::path& outputFolder, std::string& error) {
 }
 
 }  // namespace
+
+std::string EntryOutsideArchive(const ArchiveEntry& entry, std::uint64_t archiveSize) {
+    const std::uint64_t end = std::uint64_t{entry.offset} + entry.storedSize;
+    if (end <= archiveSize) {
+        return "";
+    }
+    return "its bytes " + std::to_string(entry.offset) + " to " + std::to_string(end) +
+           " lie past the end of the archive (" + std::to_string(archiveSize) + " bytes)";
+}
 
 std::string OpenFailure(const std::string& archivePath, int result) {
     static const char* const kMeanings[] = {
@@ -178,7 +194,9 @@ bool ExtractArchive(const std::string& archivePath, const std::string& outputFol
         error = OpenFailure(archivePath, result);
         return false;
     }
-    const bool extracted = ExtractEntries(outputFolder, error);
+    std::error_code failure;
+    const std::uintmax_t size = fs::file_size(archivePath, failure);
+    const bool extracted = ExtractEntries(outputFolder, failure ? 0 : size, error);
     ClearArchives();
     return extracted;
 }

@@ -4,6 +4,7 @@
 // they leave the engine's archive list empty.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,13 @@ int ListArchive(const std::string& archivePath, std::vector<ArchiveEntry>& entri
 // "cannot open <path>: " and what the ArchiveResult means, with its number.
 std::string OpenFailure(const std::string& archivePath, int result);
 
+// Why an entry's bytes cannot all lie in an archive file of archiveSize bytes; empty when they
+// do.
+std::string EntryOutsideArchive(const ArchiveEntry& entry, std::uint64_t archiveSize);
+
 // Writes every entry under outputFolder ('\\' in names becomes a folder). Names that would
 // leave the folder (absolute, a drive, "." or ".." components) are refused. False, with a
-// message, on any failure.
+// message, on any failure; one for an entry that cannot be loaded says why.
 bool ExtractArchive(const std::string& archivePath, const std::string& outputFolder,
                     std::string& error);
 

@@ -4,6 +4,7 @@
 //   adfpack list <archive.adf>
 //   adfpack extract <archive.adf> <output folder>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,24 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+// The engine would take a folder given as the archive for a missing file.
+bool IsFolder(const std::string& path) {
+    std::error_code failure;
+    return std::filesystem::is_directory(path, failure);
+}
+
+int NotAnArchive(const std::string& path) {
+    return Fail("cannot open " + path + ": it is a folder, not an archive");
+}
+
 int Pack(const std::string& archive, const std::vector<std::string>& inputs) {
     std::vector<packer::PackedFile> files;
     std::string error;
     if (!packer::GatherFiles(inputs, files, error)) {
         return Fail(error);
+    }
+    if (files.empty()) {
+        std::fputs("adfpack: warning: no files to pack; the archive has no entries\n", stderr);
     }
     for (const packer::PackedFile& file : files) {
         if (file.bytes.empty()) {
@@ -52,6 +66,9 @@ int Pack(const std::string& archive, const std::vector<std::string>& inputs) {
 }
 
 int List(const std::string& archive) {
+    if (IsFolder(archive)) {
+        return NotAnArchive(archive);
+    }
     std::vector<ArchiveEntry> entries;
     const int result = packer::ListArchive(archive, entries);
     if (result != kArchiveOpened) {
@@ -63,7 +80,19 @@ int List(const std::string& archive) {
                     entry.unpackedSize != 0 ? "lzss" : "raw ",
                     platform::SjisToUtf8(entry.name).c_str());
     }
-    return 0;
+    // The engine opens such an archive and fails only when the entry is loaded.
+    std::error_code failure;
+    const std::uintmax_t size = std::filesystem::file_size(archive, failure);
+    int status = 0;
+    for (const ArchiveEntry& entry : entries) {
+        const std::string outside = packer::EntryOutsideArchive(entry, failure ? 0 : size);
+        if (!outside.empty()) {
+            std::fprintf(stderr, "adfpack: warning: %s cannot be loaded: %s\n",
+                         platform::SjisToUtf8(entry.name).c_str(), outside.c_str());
+            status = 1;
+        }
+    }
+    return status;
 }
 
 }  // namespace
@@ -77,6 +106,9 @@ int main(int argc, char** argv) {
         return List(args[1]);
     }
     if (args.size() == 3 && args[0] == "extract") {
+        if (IsFolder(args[1])) {
+            return NotAnArchive(args[1]);
+        }
         std::string error;
         return packer::ExtractArchive(args[1], args[2], error) ? 0 : Fail(error);
     }

@@ -1,5 +1,6 @@
 // vsasm: assembles a vertex shader 1.1 source file into a ".vso" token file.
 //   vsasm -o output.vso source.vsh
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -14,9 +15,22 @@ int main(int argc, char** argv) {
     }
     const std::string output = argv[2];
     const std::string input = argv[3];
-    std::ifstream in(input, std::ios::binary);
-    if (!in) {
-        std::cerr << "vsasm: cannot read " << input << "\n";
+    // A folder opens as a stream and then fails its first read.
+    std::error_code failure;
+    const char* problem = nullptr;
+    if (std::filesystem::is_directory(input, failure)) {
+        problem = ": it is a folder";
+    } else if (!std::filesystem::exists(input, failure)) {
+        problem = ": no such file";
+    } else if (!std::filesystem::is_regular_file(input, failure)) {
+        problem = ": not a regular file";
+    }
+    std::ifstream in;
+    if (problem == nullptr) {
+        in.open(input, std::ios::binary);
+    }
+    if (problem != nullptr || !in) {
+        std::cerr << "vsasm: cannot read " << input << (problem ? problem : "") << "\n";
         return 1;
     }
     const std::string source((std::istreambuf_iterator<char>(in)),

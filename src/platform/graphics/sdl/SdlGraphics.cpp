@@ -1,5 +1,6 @@
 // The SDL presenter: each frame goes into one streaming ARGB8888 texture that the renderer
-// scales to the window with a logical size (letterboxed in full screen). The frame pacer sets
+// scales, letterboxed, to the size the window really has (which a full-screen switch without a
+// window manager leaves as it was). The frame pacer sets
 // the rate, so presenting never waits for vsync. Where OpenGL would rasterise in software, SDL's
 // own software renderer is used instead, and where no graphics device could run OpenGL at all,
 // the OpenGL driver is not even loaded. A frame the device did not change, or drew
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,7 +22,9 @@
 
 #include "platform/graphics/DeviceHost.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/input/Letterbox.h"
 #include "platform/sdl/SdlHooks.h"
+#include "platform/sdl/SdlShownSize.h"
 
 namespace platform {
 namespace {
@@ -89,8 +93,7 @@ public:
             fullScreen_ = fullScreen;
         }
         redraw_ = true;
-        return SDL_RenderSetLogicalSize(renderer_, static_cast<int>(params.BackBufferWidth),
-                                        static_cast<int>(params.BackBufferHeight)) == 0;
+        return true;
     }
 
     void Present(const std::uint32_t* pixels, int width, int height, bool changed) override {
@@ -128,11 +131,38 @@ public:
         redraw_ = false;
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        const SDL_Rect frame = FrameRect();
+        SDL_RenderCopy(renderer_, texture_, nullptr, &frame);
         SDL_RenderPresent(renderer_);
     }
 
 private:
+    // The frame as large as the window really shown holds it, in the renderer's pixels: a
+    // window left at its old size by a full-screen switch shows only the top left of the
+    // renderer's output.
+    SDL_Rect FrameRect() const {
+        int shownWidth = 0;
+        int shownHeight = 0;
+        sdl::ShownWindowSize(window_, shownWidth, shownHeight);
+        int windowWidth = 0;
+        int windowHeight = 0;
+        SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+        int outputWidth = 0;
+        int outputHeight = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0 ||
+            windowWidth <= 0 || windowHeight <= 0) {
+            outputWidth = windowWidth = shownWidth;
+            outputHeight = windowHeight = shownHeight;
+        }
+        const int width = shownWidth * outputWidth / windowWidth;
+        const int height = shownHeight * outputHeight / windowHeight;
+        const Letterbox box = LetterboxFor(width, height);
+        return {static_cast<int>(std::lround(box.offsetX)),
+                static_cast<int>(std::lround(box.offsetY)),
+                static_cast<int>(std::lround(kClientWidth * box.scale)),
+                static_cast<int>(std::lround(kClientHeight * box.scale))};
+    }
+
     bool WindowAlive() const { return SDL_GetWindowFromID(windowId_) == window_; }
 
     // Called as events arrive: what makes the window need the frame drawn, or uploaded, again.
@@ -274,6 +304,10 @@ public:
         if (owns) {
             SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+            // A software renderer draws straight into the window's own framebuffer, not through
+            // OpenGL, also when SDL_RENDER_DRIVER names it: an OpenGL framebuffer shows the
+            // bottom of a picture drawn for a size the window does not have.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             if (MayRasteriseInHardware()) {
                 renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
             }
@@ -282,8 +316,6 @@ public:
                 renderer = nullptr;
             }
             if (renderer == nullptr) {
-                // Straight into the window's own framebuffer, not through OpenGL.
-                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
                 renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
             }
             if (renderer == nullptr) {

@@ -5,6 +5,7 @@
 #include "platform/input/Letterbox.h"
 #include "platform/input/sdl/SdlScanCodes.h"
 #include "platform/sdl/SdlHooks.h"
+#include "platform/sdl/SdlShownSize.h"
 
 namespace platform::sdl {
 namespace {
@@ -37,44 +38,21 @@ std::uint32_t PovFromPad(bool up, bool right, bool down, bool left) {
     return kAngles[dy + 1][dx + 1];
 }
 
-// Where a client position lies in the window, and back: through the renderer's logical size
-// when the presenter set one, else as the letterbox of the window's size.
-bool LogicalSizeOf(SDL_Window* window, SDL_Renderer*& renderer) {
-    renderer = SDL_GetRenderer(window);
-    int w = 0;
-    int h = 0;
-    if (renderer) {
-        SDL_RenderGetLogicalSize(renderer, &w, &h);
-    }
-    return w > 0 && h > 0;
-}
-
+// Where a client position lies in the window, and back: as the presenter shows the frame,
+// letterboxed in the size the window really has.
 void WindowToClient(SDL_Window* window, int wx, int wy, int& x, int& y) {
-    SDL_Renderer* renderer = nullptr;
-    if (LogicalSizeOf(window, renderer)) {
-        float lx = 0;
-        float ly = 0;
-        SDL_RenderWindowToLogical(renderer, wx, wy, &lx, &ly);
-        OutputToClient(Letterbox{}, lx, ly, x, y);
-        return;
-    }
     int w = 0;
     int h = 0;
-    SDL_GetWindowSize(window, &w, &h);
+    ShownWindowSize(window, w, h);
     OutputToClient(LetterboxFor(w, h), wx + 0.5, wy + 0.5, x, y);
 }
 
 void ClientToWindow(SDL_Window* window, int x, int y, int& wx, int& wy) {
-    SDL_Renderer* renderer = nullptr;
-    if (LogicalSizeOf(window, renderer)) {
-        SDL_RenderLogicalToWindow(renderer, x + 0.5f, y + 0.5f, &wx, &wy);
-        return;
-    }
     int w = 0;
     int h = 0;
     double ox = 0;
     double oy = 0;
-    SDL_GetWindowSize(window, &w, &h);
+    ShownWindowSize(window, w, h);
     ClientToOutput(LetterboxFor(w, h), x, y, ox, oy);
     wx = static_cast<int>(ox);
     wy = static_cast<int>(oy);
