@@ -73,30 +73,30 @@ void Canvas::VerticalGradient(int x, int y, int w, int h, Rgba top, Rgba bottom)
     }
 }
 
-void Canvas::FillCircle(double cx, double cy, double radius, Rgba colour) {
+template <typename CoverageAt>
+void Canvas::BlendAroundCircle(double cx, double cy, double radius, Rgba colour,
+                               CoverageAt coverageAt) {
     const int x0 = static_cast<int>(std::floor(cx - radius - 1));
     const int y0 = static_cast<int>(std::floor(cy - radius - 1));
     const int x1 = static_cast<int>(std::ceil(cx + radius + 1));
     const int y1 = static_cast<int>(std::ceil(cy + radius + 1));
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
-            const double d = radius - std::hypot(x + 0.5 - cx, y + 0.5 - cy);
-            Blend(x, y, colour, Coverage(d));
+            Blend(x, y, colour, coverageAt(std::hypot(x + 0.5 - cx, y + 0.5 - cy)));
         }
     }
 }
 
+void Canvas::FillCircle(double cx, double cy, double radius, Rgba colour) {
+    BlendAroundCircle(cx, cy, radius, colour,
+                      [radius](double distance) { return Coverage(radius - distance); });
+}
+
 void Canvas::StrokeCircle(double cx, double cy, double radius, double width, Rgba colour) {
-    const int x0 = static_cast<int>(std::floor(cx - radius - 1));
-    const int y0 = static_cast<int>(std::floor(cy - radius - 1));
-    const int x1 = static_cast<int>(std::ceil(cx + radius + 1));
-    const int y1 = static_cast<int>(std::ceil(cy + radius + 1));
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy) - radius;
-            Blend(x, y, colour, Coverage(width / 2 - std::abs(d + width / 2)));
-        }
-    }
+    BlendAroundCircle(cx, cy, radius, colour, [radius, width](double distance) {
+        const double d = distance - radius;
+        return Coverage(width / 2 - std::abs(d + width / 2));
+    });
 }
 
 void Canvas::FillRoundRect(int x, int y, int w, int h, double radius, Rgba colour) {

@@ -43,6 +43,11 @@ public:
     void Draw(const Canvas& other, int x, int y);
 
 private:
+    // Blends every pixel of the circle's bounding box (a pixel wider) with the coverage the
+    // function gives for its centre's distance from the circle's centre.
+    template <typename CoverageAt>
+    void BlendAroundCircle(double cx, double cy, double radius, Rgba colour, CoverageAt coverageAt);
+
     int width_;
     int height_;
     std::vector<Rgba> pixels_;
