@@ -28,8 +28,11 @@ std::uint8_t RegisterForm(std::uint32_t opcode) {
 }  // namespace
 
 void VCPDecodedCode::Reset(std::uint32_t words) {
-    slots_.reset(words != 0 ? new (std::nothrow) VCPSlot[kLead + words] : nullptr);
+    slots_.reset(words != 0 ? new (std::nothrow) VCPSlot[kLead + words + 1] : nullptr);
     words_ = slots_ != nullptr ? words : 0;
+    if (slots_ != nullptr) {
+        slots_[kLead + words].form = kVCPFormEnd;
+    }
 }
 
 void VCPDecodedCode::Clear() {
@@ -66,10 +69,8 @@ const VCPSlot& VCPDecodedCode::Decode(const std::uint32_t* code, std::uint32_t a
             if (IsRegister(second)) {
                 slot.form = kVCPFormMovCR;
                 slot.b = static_cast<std::uint8_t>(second - kVCPOperandRegister);
-                slot.size = 1;
             } else if (second == kVCPOperandImmediate && immediateInside) {
                 slot.form = kVCPFormMovCI;
-                slot.size = 2;
                 slot.value = code[at + 2];
             }
         } else if (form != opcode && IsRegister(first)) {
@@ -77,25 +78,23 @@ const VCPSlot& VCPDecodedCode::Decode(const std::uint32_t* code, std::uint32_t a
             if (IsRegister(second)) {
                 slot.form = form;
                 slot.b = static_cast<std::uint8_t>(second - kVCPOperandRegister);
-                slot.size = 1;
             } else if (second == kVCPOperandImmediate && immediateInside) {
                 slot.form = static_cast<std::uint8_t>(form + 1);
-                slot.size = 2;
                 slot.value = code[at + 2];
             } else if (IsCodeAtRegister(second)) {
                 slot.form = static_cast<std::uint8_t>(form + 2);
                 slot.b = static_cast<std::uint8_t>(second - kVCPOperandCodeAtRegister);
-                slot.size = 1;
             }
         }
         return slot;
     }
+    // A target outside the code is left to the plain handler, which finds the end there.
     if (opcode >= kVCPJmp && opcode <= kVCPCalls && first == kVCPOperandImmediate &&
-        immediateInside) {
-        slot = {static_cast<std::uint8_t>(kVCPFormJmpI + opcode - kVCPJmp), 0, 0, 2,
+        immediateInside && code[at + 2] >> 2 < words_) {
+        slot = {static_cast<std::uint8_t>(kVCPFormJmpI + opcode - kVCPJmp), 0, 0,
                 code[at + 2] >> 2};
     } else if (opcode == kVCPResult && IsRegister(first)) {
-        slot = {kVCPFormResultR, static_cast<std::uint8_t>(first - kVCPOperandRegister), 0, 1};
+        slot = {kVCPFormResultR, static_cast<std::uint8_t>(first - kVCPOperandRegister)};
     }
     return slot;
 }

@@ -14,11 +14,11 @@
 // order) with a form for an immediate target.
 #define VCP_REGISTER_OPERATIONS(X) \
     X(Mov) X(Add) X(Sub) X(And) X(Or) X(Xor) X(Cmp) X(Shl) X(Shr) X(Sar) X(Rol) X(Ror)
-#define VCP_BRANCHES(X)                                                                      \
-    X(Jmp)                                                                                   \
-    X(Jz)                                                                                    \
-    X(Jnz) X(Jc) X(Jnc) X(Jns) X(Js) X(Call) X(Callz) X(Callnz) X(Callc) X(Callnc) X(Callns) \
-        X(Calls)
+#define VCP_BRANCHES(X) \
+    X(Jmp)              \
+    X(Jz)               \
+    X(Jnz)              \
+    X(Jc) X(Jnc) X(Jns) X(Js) X(Call) X(Callz) X(Callnz) X(Callc) X(Callnc) X(Callns) X(Calls)
 
 // A register first operand and, second, a register (RR), an immediate (RI) or the code word
 // at a register (RC).
@@ -31,6 +31,7 @@ enum VCPForm : std::uint8_t {
     // 1 to 51: the opcode's plain handler.
     kVCPFormDecode = kVCPLastOpcode + 1,              // not decoded yet
     kVCPFormStop,                                     // a 0 word
+    kVCPFormEnd,                                      // the end of the code
     VCP_REGISTER_OPERATIONS(VCP_REGISTER_FORM_NAMES)  //
     VCP_BRANCHES(VCP_BRANCH_FORM_NAME)                //
     kVCPFormMovCR,  // MOV into the code word at a register, from a register
@@ -46,14 +47,13 @@ struct VCPSlot {
     std::uint8_t form = kVCPFormDecode;
     std::uint8_t a = 0;       // register of the first operand
     std::uint8_t b = 0;       // register of the second operand
-    std::uint8_t size = 0;    // words behind the opcode
-    std::uint32_t value = 0;  // the immediate; for jumps and calls the target IP
+    std::uint32_t value = 0;  // the immediate; for jumps and calls the target IP, inside the code
 };
 
 class VCPDecodedCode {
 public:
-    // One undecoded slot per word of code; no slots (and no decoded runs) when they cannot
-    // be allocated.
+    // One undecoded slot per word of code and one for its end; no slots (and no decoded runs) when
+    // they cannot be allocated.
     void Reset(std::uint32_t words);
     void Clear();
     // True when the slots describe code of this many words.

@@ -228,65 +228,19 @@ int VCPCore::Interpret(VCPContext& context, std::uint32_t word) {
     // Indexed by opcode, 0 and every word above the last opcode declined, then by form.
 #define VCP_REGISTER_FORM_LABELS(Operation) &&Operation##RR, &&Operation##RI, &&Operation##RC,
 #define VCP_BRANCH_FORM_LABEL(Branch) &&Branch##I,
-    static constexpr void* kLabels[] = {&&Declined,
-                                        &&Ret,
-                                        &&Result,
-                                        &&Jmp,
-                                        &&Jz,
-                                        &&Jnz,
-                                        &&Jc,
-                                        &&Jnc,
-                                        &&Jns,
-                                        &&Js,
-                                        &&Call,
-                                        &&Callz,
-                                        &&Callnz,
-                                        &&Callc,
-                                        &&Callnc,
-                                        &&Callns,
-                                        &&Calls,
-                                        &&Mov,
-                                        &&Add,
-                                        &&Sub,
-                                        &&Mul,
-                                        &&Div,
-                                        &&And,
-                                        &&Or,
-                                        &&Xor,
-                                        &&Neg,
-                                        &&Not,
-                                        &&Cmp,
-                                        &&Shl,
-                                        &&Shr,
-                                        &&Sar,
-                                        &&Rol,
-                                        &&Ror,
-                                        &&Push,
-                                        &&Pop,
-                                        &&Sadd,
-                                        &&Ssub,
-                                        &&Smul,
-                                        &&Sdiv,
-                                        &&Smod,
-                                        &&Sand,
-                                        &&Sor,
-                                        &&Sxor,
-                                        &&Sneg,
-                                        &&Snot,
-                                        &&Slnot,
-                                        &&Seq,
-                                        &&Sne,
-                                        &&Sgt,
-                                        &&Sge,
-                                        &&Sle,
-                                        &&Slt,
-                                        &&Decode,
-                                        &&Stop,
-                                        VCP_REGISTER_OPERATIONS(VCP_REGISTER_FORM_LABELS)  //
-                                            VCP_BRANCHES(VCP_BRANCH_FORM_LABEL)            //
-                                            && MovCR,
-                                        &&MovCI,
-                                        &&ResultR};
+    // clang-format off
+    static constexpr void* kLabels[] = {
+        &&Declined, &&Ret,  &&Result, &&Jmp,    &&Jz,    &&Jnz,    &&Jc,     &&Jnc,   &&Jns,
+        &&Js,       &&Call, &&Callz,  &&Callnz, &&Callc, &&Callnc, &&Callns, &&Calls, &&Mov,
+        &&Add,      &&Sub,  &&Mul,    &&Div,    &&And,   &&Or,     &&Xor,    &&Neg,   &&Not,
+        &&Cmp,      &&Shl,  &&Shr,    &&Sar,    &&Rol,   &&Ror,    &&Push,   &&Pop,   &&Sadd,
+        &&Ssub,     &&Smul, &&Sdiv,   &&Smod,   &&Sand,  &&Sor,    &&Sxor,   &&Sneg,  &&Snot,
+        &&Slnot,    &&Seq,  &&Sne,    &&Sgt,    &&Sge,   &&Sle,    &&Slt,
+        &&Decode,   &&Stop, &&End,
+        VCP_REGISTER_OPERATIONS(VCP_REGISTER_FORM_LABELS)
+        VCP_BRANCHES(VCP_BRANCH_FORM_LABEL)
+        &&MovCR,    &&MovCI, &&ResultR};
+    // clang-format on
 #undef VCP_REGISTER_FORM_LABELS
 #undef VCP_BRANCH_FORM_LABEL
     static_assert(std::size(kLabels) == kVCPFormCount);
@@ -310,13 +264,17 @@ int VCPCore::Interpret(VCPContext& context, std::uint32_t word) {
             goto* kLabels[slot->form];                        \
         }                                                     \
     } while (false)
-    // The end of a form that does not jump.
-#define VCP_NEXT_BEHIND_OPERANDS() \
-    do {                           \
-        ip += slot->size;          \
-        VCP_NEXT();                \
+    // A form's dispatch: its next IP lies inside the code or is its end, where the slot
+    // behind the last one ends the run.
+#define VCP_NEXT_FORM()                          \
+    do {                                         \
+        if constexpr (kLoop == Loop::kDecoded) { \
+            slot = &slots[ip++];                 \
+            goto* kLabels[slot->form];           \
+        } else {                                 \
+            goto Done;                           \
+        }                                        \
     } while (false)
-
     if constexpr (kLoop == Loop::kDecoded) {
         VCP_NEXT();
     }
@@ -508,18 +466,30 @@ Decode:
     goto* kLabels[slot->form];
 Stop:
     goto Done;
-    // Each register operation's three forms share the step that applies it.
-#define VCP_REGISTER_FORMS(Operation, ...)                                                 \
-    Operation##RR : source = registers[slot->b];                                           \
-    goto Operation##Apply;                                                                 \
-    Operation##RC : if (const Word at = registers[slot->b] >> 2; at < buffers.codeWords) { \
-        source = buffers.code[at];                                                         \
-        goto Operation##Apply;                                                             \
-    }                                                                                      \
-    VCP_NEXT_BEHIND_OPERANDS();                                                            \
-    Operation##RI : source = slot->value;                                                  \
-    Operation##Apply : __VA_ARGS__;                                                        \
-    VCP_NEXT_BEHIND_OPERANDS()
+End:
+    ip = buffers.fetchLimit;  // a fetch at the end leaves the IP there
+    goto Done;
+    // Each form knows its own length, so the next IP never waits for a load. The three forms
+    // of a register operation share the step that applies it.
+    // clang-format off
+#define VCP_REGISTER_FORMS(Operation, ...)                                  \
+    Operation##RR:                                                          \
+        source = registers[slot->b];                                        \
+        ip += 1;                                                            \
+        goto Operation##Apply;                                              \
+    Operation##RC:                                                          \
+        ip += 1;                                                            \
+        if (const Word at = registers[slot->b] >> 2; at < buffers.codeWords) { \
+            source = buffers.code[at];                                      \
+            goto Operation##Apply;                                          \
+        }                                                                   \
+        VCP_NEXT_FORM();                                                    \
+    Operation##RI:                                                          \
+        source = slot->value;                                               \
+        ip += 2;                                                            \
+    Operation##Apply:                                                       \
+        __VA_ARGS__;                                                        \
+        VCP_NEXT_FORM()
 #define VCP_STORE(operation) registers[slot->a] = operation(registers[slot->a], source)
     VCP_REGISTER_FORMS(Mov, VCP_STORE(kMove));
     VCP_REGISTER_FORMS(Add, {
@@ -541,22 +511,26 @@ Stop:
 #undef VCP_REGISTER_FORMS
 MovCR:
     source = registers[slot->b];
+    ip += 1;
     goto MovCApply;
 MovCI:
     source = slot->value;
+    ip += 2;
 MovCApply:
     if (const Word at = registers[slot->a] >> 2; at < buffers.codeWords) {
         buffers.code[at] = source;
-        decoded_.Forget(at);  // keeps the slot's size, read below
+        decoded_.Forget(at);
     }
-    VCP_NEXT_BEHIND_OPERANDS();
+    VCP_NEXT_FORM();
     // Two dispatches, not a selected IP: the branch predictor then runs ahead of the flags.
 #define VCP_JUMP_FORM(Branch, taken) \
-    Branch##I : if (taken) {         \
-        ip = slot->value;            \
-        VCP_NEXT();                  \
-    }                                \
-    VCP_NEXT_BEHIND_OPERANDS()
+    Branch##I:                       \
+        if (taken) {                 \
+            ip = slot->value;        \
+            VCP_NEXT_FORM();         \
+        }                            \
+        ip += 2;                     \
+        VCP_NEXT_FORM()
     VCP_JUMP_FORM(Jmp, true);
     VCP_JUMP_FORM(Jz, FlagSet(flags, kVCPFlagZero));
     VCP_JUMP_FORM(Jnz, !FlagSet(flags, kVCPFlagZero));
@@ -565,13 +539,14 @@ MovCApply:
     VCP_JUMP_FORM(Jns, !FlagSet(flags, kVCPFlagSign));
     VCP_JUMP_FORM(Js, FlagSet(flags, kVCPFlagSign));
 #undef VCP_JUMP_FORM
-#define VCP_CALL_FORM(Branch, taken)                                                 \
-    Branch##I : ip += slot->size;                                                    \
-    if (taken) {                                                                     \
-        VCPPushOn(context, VCPContext::kCallStack, VCPContext::kCallDepth, ip * 4u); \
-        ip = slot->value;                                                            \
-    }                                                                                \
-    VCP_NEXT()
+#define VCP_CALL_FORM(Branch, taken)                                                         \
+    Branch##I:                                                                               \
+        ip += 2;                                                                             \
+        if (taken) {                                                                         \
+            VCPPushOn(context, VCPContext::kCallStack, VCPContext::kCallDepth, ip * 4u);     \
+            ip = slot->value;                                                                \
+        }                                                                                    \
+        VCP_NEXT_FORM()
     VCP_CALL_FORM(Call, true);
     VCP_CALL_FORM(Callz, FlagSet(flags, kVCPFlagZero));
     VCP_CALL_FORM(Callnz, !FlagSet(flags, kVCPFlagZero));
@@ -580,10 +555,12 @@ MovCApply:
     VCP_CALL_FORM(Callns, !FlagSet(flags, kVCPFlagSign));
     VCP_CALL_FORM(Calls, FlagSet(flags, kVCPFlagSign));
 #undef VCP_CALL_FORM
+    // clang-format on
 ResultR:
     context[VCPContext::kResult] = registers[slot->a];
-    VCP_NEXT_BEHIND_OPERANDS();
-#undef VCP_NEXT_BEHIND_OPERANDS
+    ip += 1;
+    VCP_NEXT_FORM();
+#undef VCP_NEXT_FORM
 #undef VCP_NEXT
 
 Done:
