@@ -11,6 +11,7 @@
 
 #include "vcp/VCPCore.h"
 #include "vcp/VCPInstructionSet.h"
+#include "vcp/VCPLazyFlags.h"
 #include "vcp/VCPOperandDecoder.h"
 #include "vcp/VCPStacks.h"
 
@@ -145,10 +146,6 @@ VCP_ALWAYS_INLINE inline Two TwoOperands(const VCPBuffers& buffers, VCPContext& 
     return {(type & kLowHalf) == kVCPOperandImmediate ? nullptr : a, b};
 }
 
-VCP_ALWAYS_INLINE inline bool FlagSet(Word flags, Word mask) {
-    return (flags & mask) != 0;
-}
-
 // Conditional jumps and calls decode their operand whether or not they are taken.
 VCP_ALWAYS_INLINE inline void Branch(const VCPBuffers& buffers, VCPContext& context, Word& ip,
                                      bool taken) {
@@ -202,14 +199,6 @@ VCP_ALWAYS_INLINE inline void Unary(const VCPBuffers& buffers, VCPContext& conte
     }
 }
 
-VCP_ALWAYS_INLINE inline Word AddFlags(Word a, Word b, Word sum) {
-    return VCPFlagsOf(sum, Signed(a) + Signed(b) <= 0 ? kVCPFlagCarry : 0);
-}
-
-VCP_ALWAYS_INLINE inline Word CmpFlags(Word a, Word b) {
-    return VCPFlagsOf(a - b, a < b ? kVCPFlagCarry : 0);
-}
-
 }  // namespace
 
 template <VCPCore::Loop kLoop>
@@ -217,7 +206,8 @@ int VCPCore::Interpret(VCPContext& context, std::uint32_t word) {
     const VCPBuffers buffers = Buffers(context);
     // The IP and the flags live in locals while instructions run.
     Word ip = context[VCPContext::kIP];
-    Word flags = context[VCPContext::kFlags];
+    const Word startFlags = context[VCPContext::kFlags];
+    VCPLazyFlags flags(startFlags);
     int handled = 1;
     // The decoded loop's instruction, the registers its forms name and their second operand.
     const VCPSlot* const slots = decoded_.Slots();
@@ -294,43 +284,43 @@ Jmp:
     Branch(buffers, context, ip, true);
     VCP_NEXT();
 Jz:
-    Branch(buffers, context, ip, FlagSet(flags, kVCPFlagZero));
+    Branch(buffers, context, ip, flags.Zero());
     VCP_NEXT();
 Jnz:
-    Branch(buffers, context, ip, !FlagSet(flags, kVCPFlagZero));
+    Branch(buffers, context, ip, !flags.Zero());
     VCP_NEXT();
 Jc:
-    Branch(buffers, context, ip, FlagSet(flags, kVCPFlagCarry));
+    Branch(buffers, context, ip, flags.Carry());
     VCP_NEXT();
 Jnc:
-    Branch(buffers, context, ip, !FlagSet(flags, kVCPFlagCarry));
+    Branch(buffers, context, ip, !flags.Carry());
     VCP_NEXT();
 Jns:
-    Branch(buffers, context, ip, !FlagSet(flags, kVCPFlagSign));
+    Branch(buffers, context, ip, !flags.Sign());
     VCP_NEXT();
 Js:
-    Branch(buffers, context, ip, FlagSet(flags, kVCPFlagSign));
+    Branch(buffers, context, ip, flags.Sign());
     VCP_NEXT();
 Call:
     CallIf(buffers, context, ip, true);
     VCP_NEXT();
 Callz:
-    CallIf(buffers, context, ip, FlagSet(flags, kVCPFlagZero));
+    CallIf(buffers, context, ip, flags.Zero());
     VCP_NEXT();
 Callnz:
-    CallIf(buffers, context, ip, !FlagSet(flags, kVCPFlagZero));
+    CallIf(buffers, context, ip, !flags.Zero());
     VCP_NEXT();
 Callc:
-    CallIf(buffers, context, ip, FlagSet(flags, kVCPFlagCarry));
+    CallIf(buffers, context, ip, flags.Carry());
     VCP_NEXT();
 Callnc:
-    CallIf(buffers, context, ip, !FlagSet(flags, kVCPFlagCarry));
+    CallIf(buffers, context, ip, !flags.Carry());
     VCP_NEXT();
 Callns:
-    CallIf(buffers, context, ip, !FlagSet(flags, kVCPFlagSign));
+    CallIf(buffers, context, ip, !flags.Sign());
     VCP_NEXT();
 Calls:
-    CallIf(buffers, context, ip, FlagSet(flags, kVCPFlagSign));
+    CallIf(buffers, context, ip, flags.Sign());
     VCP_NEXT();
 Mov:
     Binary(buffers, context, ip, kMove);
@@ -340,7 +330,7 @@ Add:
         const Word a = *o.a;
         const Word b = *o.b;
         Store(buffers, o.a, a + b);
-        flags = AddFlags(a, b, a + b);
+        flags.SetAdd(a, b);
     }
     VCP_NEXT();
 Sub:
@@ -373,7 +363,7 @@ Not:
     VCP_NEXT();
 Cmp:
     if (const Two o = TwoOperands(buffers, context, ip); o.Writable()) {
-        flags = CmpFlags(*o.a, *o.b);
+        flags.SetCmp(*o.a, *o.b);
     }
     VCP_NEXT();
 Shl:
@@ -495,13 +485,13 @@ End:
     VCP_REGISTER_FORMS(Add, {
         const Word a = registers[slot->a];
         registers[slot->a] = a + source;
-        flags = AddFlags(a, source, a + source);
+        flags.SetAdd(a, source);
     });
     VCP_REGISTER_FORMS(Sub, VCP_STORE(kSubtract));
     VCP_REGISTER_FORMS(And, VCP_STORE(kAnd));
     VCP_REGISTER_FORMS(Or, VCP_STORE(kOr));
     VCP_REGISTER_FORMS(Xor, VCP_STORE(kXor));
-    VCP_REGISTER_FORMS(Cmp, flags = CmpFlags(registers[slot->a], source));
+    VCP_REGISTER_FORMS(Cmp, flags.SetCmp(registers[slot->a], source));
     VCP_REGISTER_FORMS(Shl, VCP_STORE(kShiftLeft));
     VCP_REGISTER_FORMS(Shr, VCP_STORE(kShiftRight));
     VCP_REGISTER_FORMS(Sar, VCP_STORE(kShiftArithmetic));
@@ -532,12 +522,12 @@ MovCApply:
         ip += 2;                     \
         VCP_NEXT_FORM()
     VCP_JUMP_FORM(Jmp, true);
-    VCP_JUMP_FORM(Jz, FlagSet(flags, kVCPFlagZero));
-    VCP_JUMP_FORM(Jnz, !FlagSet(flags, kVCPFlagZero));
-    VCP_JUMP_FORM(Jc, FlagSet(flags, kVCPFlagCarry));
-    VCP_JUMP_FORM(Jnc, !FlagSet(flags, kVCPFlagCarry));
-    VCP_JUMP_FORM(Jns, !FlagSet(flags, kVCPFlagSign));
-    VCP_JUMP_FORM(Js, FlagSet(flags, kVCPFlagSign));
+    VCP_JUMP_FORM(Jz, flags.Zero());
+    VCP_JUMP_FORM(Jnz, !flags.Zero());
+    VCP_JUMP_FORM(Jc, flags.Carry());
+    VCP_JUMP_FORM(Jnc, !flags.Carry());
+    VCP_JUMP_FORM(Jns, !flags.Sign());
+    VCP_JUMP_FORM(Js, flags.Sign());
 #undef VCP_JUMP_FORM
 #define VCP_CALL_FORM(Branch, taken)                                                         \
     Branch##I:                                                                               \
@@ -548,12 +538,12 @@ MovCApply:
         }                                                                                    \
         VCP_NEXT_FORM()
     VCP_CALL_FORM(Call, true);
-    VCP_CALL_FORM(Callz, FlagSet(flags, kVCPFlagZero));
-    VCP_CALL_FORM(Callnz, !FlagSet(flags, kVCPFlagZero));
-    VCP_CALL_FORM(Callc, FlagSet(flags, kVCPFlagCarry));
-    VCP_CALL_FORM(Callnc, !FlagSet(flags, kVCPFlagCarry));
-    VCP_CALL_FORM(Callns, !FlagSet(flags, kVCPFlagSign));
-    VCP_CALL_FORM(Calls, FlagSet(flags, kVCPFlagSign));
+    VCP_CALL_FORM(Callz, flags.Zero());
+    VCP_CALL_FORM(Callnz, !flags.Zero());
+    VCP_CALL_FORM(Callc, flags.Carry());
+    VCP_CALL_FORM(Callnc, !flags.Carry());
+    VCP_CALL_FORM(Callns, !flags.Sign());
+    VCP_CALL_FORM(Calls, flags.Sign());
 #undef VCP_CALL_FORM
     // clang-format on
 ResultR:
@@ -565,7 +555,7 @@ ResultR:
 
 Done:
     context[VCPContext::kIP] = ip;
-    context[VCPContext::kFlags] = flags;
+    context[VCPContext::kFlags] = flags.Word(startFlags);
     return handled;
 }
 
