@@ -12,13 +12,15 @@
 class VCPLazyFlags {
 public:
     explicit VCPLazyFlags(std::uint32_t word)
-        : zeroTest_(word & kVCPFlagZero ? 0 : 1), signTest_(word), carryA_(word) {}
+        : zeroTest_(word & kVCPFlagZero ? 0 : 1), carryA_(word) {}
 
     VCP_ALWAYS_INLINE void SetAdd(std::uint32_t a, std::uint32_t b) { Set(a + b, a, b, kAdd); }
     VCP_ALWAYS_INLINE void SetCmp(std::uint32_t a, std::uint32_t b) { Set(a - b, a, b, kCmp); }
 
     VCP_ALWAYS_INLINE bool Zero() const { return zeroTest_ == 0; }
-    VCP_ALWAYS_INLINE bool Sign() const { return (signTest_ & kVCPFlagSign) != 0; }
+    VCP_ALWAYS_INLINE bool Sign() const {
+        return ((source_ == kWord ? carryA_ : zeroTest_) & kVCPFlagSign) != 0;
+    }
     VCP_ALWAYS_INLINE bool Carry() const {
         switch (source_) {
             case kAdd:  // the exact sum of the two signed values is 0 or negative
@@ -34,7 +36,7 @@ public:
 
     // The flags word; word is the one the run started with.
     std::uint32_t Word(std::uint32_t word) const {
-        return source_ == kWord ? word : VCPFlagsOf(signTest_, Carry() ? kVCPFlagCarry : 0);
+        return source_ == kWord ? word : VCPFlagsOf(zeroTest_, Carry() ? kVCPFlagCarry : 0);
     }
 
 private:
@@ -43,15 +45,15 @@ private:
     VCP_ALWAYS_INLINE void Set(std::uint32_t result, std::uint32_t a, std::uint32_t b,
                                Source source) {
         zeroTest_ = result;
-        signTest_ = result;
         carryA_ = a;
         carryB_ = b;
         source_ = source;
     }
 
-    std::uint32_t zeroTest_;  // Z is set when this is 0
-    std::uint32_t signTest_;  // S is its bit 31
-    std::uint32_t carryA_;    // C follows from these and the source
+    // ADD and CMP: the result, which gives Z and S, and the operands, which give C. The
+    // word a run starts with: Z as a result, the word itself for S and C.
+    std::uint32_t zeroTest_;
+    std::uint32_t carryA_;
     std::uint32_t carryB_ = 0;
     Source source_ = kWord;
 };
