@@ -209,11 +209,10 @@ int VCPCore::Interpret(VCPContext& context, std::uint32_t word) {
     const Word startFlags = context[VCPContext::kFlags];
     VCPLazyFlags flags(startFlags);
     int handled = 1;
-    // The decoded loop's instruction, the registers its forms name and their second operand.
+    // The decoded loop's instruction and the registers its forms name.
     const VCPSlot* const slots = decoded_.Slots();
     const VCPSlot* slot = nullptr;
     Word* const registers = &context[VCPContext::kRegisters];
-    Word source = 0;
 
     // Indexed by opcode, 0 and every word above the last opcode declined, then by form.
 #define VCP_REGISTER_FORM_LABELS(Operation) &&Operation##RR, &&Operation##RI, &&Operation##RC,
@@ -459,27 +458,29 @@ Stop:
 End:
     ip = buffers.fetchLimit;  // a fetch at the end leaves the IP there
     goto Done;
-    // Each form knows its own length, so the next IP never waits for a load. The three forms
-    // of a register operation share the step that applies it.
+    // Each form knows its own length, so the next IP never waits for a load. Each applies its
+    // operation on its own, so that no operand lives across the forms.
     // clang-format off
-#define VCP_REGISTER_FORMS(Operation, ...)                                  \
-    Operation##RR:                                                          \
-        source = registers[slot->b];                                        \
-        ip += 1;                                                            \
-        goto Operation##Apply;                                              \
-    Operation##RC:                                                          \
-        ip += 1;                                                            \
-        if (const Word at = registers[slot->b] >> 2; at < buffers.codeWords) { \
-            source = buffers.code[at];                                      \
-            goto Operation##Apply;                                          \
-        }                                                                   \
-        VCP_NEXT_FORM();                                                    \
-    Operation##RI:                                                          \
-        source = slot->value;                                               \
-        ip += 2;                                                            \
-    Operation##Apply:                                                       \
-        __VA_ARGS__;                                                        \
-        VCP_NEXT_FORM()
+#define VCP_REGISTER_FORMS(Operation, ...)                                      \
+    Operation##RR: {                                                            \
+        const Word source = registers[slot->b];                                 \
+        ip += 1;                                                                \
+        __VA_ARGS__;                                                            \
+        VCP_NEXT_FORM();                                                        \
+    }                                                                           \
+    Operation##RC:                                                              \
+        ip += 1;                                                                \
+        if (const Word at = registers[slot->b] >> 2; at < buffers.codeWords) {  \
+            const Word source = buffers.code[at];                               \
+            __VA_ARGS__;                                                        \
+        }                                                                       \
+        VCP_NEXT_FORM();                                                        \
+    Operation##RI: {                                                            \
+        const Word source = slot->value;                                        \
+        ip += 2;                                                                \
+        __VA_ARGS__;                                                            \
+        VCP_NEXT_FORM();                                                        \
+    }
 #define VCP_STORE(operation) registers[slot->a] = operation(registers[slot->a], source)
     VCP_REGISTER_FORMS(Mov, VCP_STORE(kMove));
     VCP_REGISTER_FORMS(Add, {
@@ -499,19 +500,19 @@ End:
     VCP_REGISTER_FORMS(Ror, VCP_STORE(kRotateRight));
 #undef VCP_STORE
 #undef VCP_REGISTER_FORMS
+    // MOV into the code word at a register.
+#define VCP_MOVE_INTO_CODE(source, length)                                     \
+    if (const Word at = registers[slot->a] >> 2; at < buffers.codeWords) {     \
+        buffers.code[at] = (source);                                           \
+        decoded_.Forget(at);                                                   \
+    }                                                                          \
+    ip += (length);                                                            \
+    VCP_NEXT_FORM()
 MovCR:
-    source = registers[slot->b];
-    ip += 1;
-    goto MovCApply;
+    VCP_MOVE_INTO_CODE(registers[slot->b], 1);
 MovCI:
-    source = slot->value;
-    ip += 2;
-MovCApply:
-    if (const Word at = registers[slot->a] >> 2; at < buffers.codeWords) {
-        buffers.code[at] = source;
-        decoded_.Forget(at);
-    }
-    VCP_NEXT_FORM();
+    VCP_MOVE_INTO_CODE(slot->value, 2);
+#undef VCP_MOVE_INTO_CODE
     // Two dispatches, not a selected IP: the branch predictor then runs ahead of the flags.
 #define VCP_JUMP_FORM(Branch, taken) \
     Branch##I:                       \
