@@ -12,13 +12,13 @@
 
 // The two-operand instructions with register forms, and the jumps and calls (in opcode
 // order) with a form for an immediate target.
+// clang-format off
 #define VCP_REGISTER_OPERATIONS(X) \
     X(Mov) X(Add) X(Sub) X(And) X(Or) X(Xor) X(Cmp) X(Shl) X(Shr) X(Sar) X(Rol) X(Ror)
 #define VCP_BRANCHES(X) \
-    X(Jmp)              \
-    X(Jz)               \
-    X(Jnz)              \
-    X(Jc) X(Jnc) X(Jns) X(Js) X(Call) X(Callz) X(Callnz) X(Callc) X(Callnc) X(Callns) X(Calls)
+    X(Jmp) X(Jz) X(Jnz) X(Jc) X(Jnc) X(Jns) X(Js) \
+    X(Call) X(Callz) X(Callnz) X(Callc) X(Callnc) X(Callns) X(Calls)
+// clang-format on
 
 // A register first operand and, second, a register (RR), an immediate (RI) or the code word
 // at a register (RC).
