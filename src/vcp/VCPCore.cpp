@@ -49,6 +49,7 @@ void VCPCore::Unload() {
     ClearContext(main_);
     code_.reset();
     codeWords_ = 0;
+    decoded_.Clear();
     data_.reset();
     dataWords_ = 0;
     strings_.Clear();

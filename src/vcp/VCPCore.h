@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "vcp/VCPContext.h"
+#include "vcp/VCPDecodedCode.h"
 #include "vcp/VCPOperandDecoder.h"
 #include "vcp/VCPStringTable.h"
 
@@ -92,9 +93,15 @@ private:
     std::uint32_t FetchLimit(const VCPContext& context) const;
     // What operands address while the context runs.
     VCPBuffers Buffers(const VCPContext& context);
+    enum class Loop {
+        kOneInstruction,  // Exec
+        kPlain,           // Run, fetching from the code words
+        kDecoded,         // Run, fetching from the decoded code
+    };
     // Runs the instruction word, then, unless kOneInstruction, the following ones up to a 0
-    // word or a halting RET; Exec's result for the last instruction run.
-    template <bool kOneInstruction>
+    // word or a halting RET; Exec's result for the last instruction run. The decoded loop
+    // starts from the slot at the IP and ignores word.
+    template <Loop kLoop>
     int Interpret(VCPContext& context, std::uint32_t word);
 
     VCPContext main_;
@@ -103,4 +110,5 @@ private:
     std::uint32_t codeWords_ = 0;
     std::unique_ptr<std::uint32_t[]> data_;
     std::uint32_t dataWords_ = 0;
+    VCPDecodedCode decoded_;
 };

@@ -1,14 +1,17 @@
 // The instructions of the machine. One loop body serves Exec (one instruction) and Run (up to
 // a 0 word or a halting RET), each instruction dispatching the next from its own end; the IP
 // lives in a local while instructions run.
-// Code words are read from the code buffer at each fetch, so writes into the code through
-// operands take effect at once, exactly as in a machine that decodes nothing ahead.
+// Run fetches from the decoded code when it covers the context's code: registers and
+// immediates come from the slot, and every write into the code forgets the slots that hold
+// the written word, so writes into the code take effect at the next fetch.
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <iterator>
 
 #include "vcp/VCPCore.h"
 #include "vcp/VCPInstructionSet.h"
+#include "vcp/VCPLazyFlags.h"
 #include "vcp/VCPOperandDecoder.h"
 #include "vcp/VCPStacks.h"
 
@@ -21,6 +24,21 @@ constexpr Word kLowHalf = 0xFFFF;
 std::int64_t Signed(Word value) {
     return static_cast<std::int32_t>(value);
 }
+
+// The operations of the two-operand instructions that store their result, shared by the
+// plain handlers and the register forms.
+constexpr auto kMove = [](Word, Word b) { return b; };
+constexpr auto kSubtract = [](Word a, Word b) { return a - b; };
+constexpr auto kAnd = [](Word a, Word b) { return a & b; };
+constexpr auto kOr = [](Word a, Word b) { return a | b; };
+constexpr auto kXor = [](Word a, Word b) { return a ^ b; };
+constexpr auto kShiftLeft = [](Word a, Word b) { return a << (b & 31); };
+constexpr auto kShiftRight = [](Word a, Word b) { return a >> (b & 31); };
+constexpr auto kShiftArithmetic = [](Word a, Word b) {
+    return static_cast<Word>(static_cast<std::int32_t>(a) >> (b & 31));
+};
+constexpr auto kRotateLeft = [](Word a, Word b) { return std::rotl(a, static_cast<int>(b & 31)); };
+constexpr auto kRotateRight = [](Word a, Word b) { return std::rotr(a, static_cast<int>(b & 31)); };
 
 // The words the two operands of an instruction designate. A first operand that is an
 // immediate counts as missing: instructions 17 to 32 leave the code alone through it, and
@@ -128,10 +146,6 @@ VCP_ALWAYS_INLINE inline Two TwoOperands(const VCPBuffers& buffers, VCPContext& 
     return {(type & kLowHalf) == kVCPOperandImmediate ? nullptr : a, b};
 }
 
-VCP_ALWAYS_INLINE inline bool FlagSet(const VCPContext& context, Word mask) {
-    return (context[VCPContext::kFlags] & mask) != 0;
-}
-
 // Conditional jumps and calls decode their operand whether or not they are taken.
 VCP_ALWAYS_INLINE inline void Branch(const VCPBuffers& buffers, VCPContext& context, Word& ip,
                                      bool taken) {
@@ -163,11 +177,17 @@ VCP_ALWAYS_INLINE inline bool Return(VCPContext& context, Word& ip) {
     return false;
 }
 
+// Every write through an operand, which may designate a word of the code.
+VCP_ALWAYS_INLINE inline void Store(const VCPBuffers& buffers, Word* operand, Word value) {
+    *operand = value;
+    VCPForgetCodeWord(buffers, operand);
+}
+
 template <typename Operation>
 VCP_ALWAYS_INLINE inline void Binary(const VCPBuffers& buffers, VCPContext& context, Word& ip,
                                      Operation operation) {
     if (const Two o = TwoOperands(buffers, context, ip); o.Writable()) {
-        *o.a = operation(*o.a, *o.b);
+        Store(buffers, o.a, operation(*o.a, *o.b));
     }
 }
 
@@ -175,42 +195,81 @@ template <typename Operation>
 VCP_ALWAYS_INLINE inline void Unary(const VCPBuffers& buffers, VCPContext& context, Word& ip,
                                     Operation operation) {
     if (Word* a = One(buffers, context, ip); a != nullptr) {
-        *a = operation(*a);
+        Store(buffers, a, operation(*a));
     }
 }
 
 }  // namespace
 
-template <bool kOneInstruction>
+template <VCPCore::Loop kLoop>
 int VCPCore::Interpret(VCPContext& context, std::uint32_t word) {
     const VCPBuffers buffers = Buffers(context);
+    // The IP and the flags live in locals while instructions run.
     Word ip = context[VCPContext::kIP];
+    const Word startFlags = context[VCPContext::kFlags];
+    VCPLazyFlags flags(startFlags);
     int handled = 1;
+    // The decoded loop's instruction and the registers its forms name.
+    const VCPSlot* const slots = decoded_.Slots();
+    const VCPSlot* slot = nullptr;
+    Word* const registers = &context[VCPContext::kRegisters];
 
-    // Indexed by opcode; 0 and every word above the last opcode are declined.
-    static constexpr void* kLabels[kVCPLastOpcode + 1] = {
+    // Indexed by opcode, 0 and every word above the last opcode declined, then by form.
+#define VCP_REGISTER_FORM_LABELS(Operation) &&Operation##RR, &&Operation##RI, &&Operation##RC,
+#define VCP_BRANCH_FORM_LABEL(Branch) &&Branch##I,
+    // clang-format off
+    static constexpr void* kLabels[] = {
         &&Declined, &&Ret,  &&Result, &&Jmp,    &&Jz,    &&Jnz,    &&Jc,     &&Jnc,   &&Jns,
         &&Js,       &&Call, &&Callz,  &&Callnz, &&Callc, &&Callnc, &&Callns, &&Calls, &&Mov,
         &&Add,      &&Sub,  &&Mul,    &&Div,    &&And,   &&Or,     &&Xor,    &&Neg,   &&Not,
         &&Cmp,      &&Shl,  &&Shr,    &&Sar,    &&Rol,   &&Ror,    &&Push,   &&Pop,   &&Sadd,
         &&Ssub,     &&Smul, &&Sdiv,   &&Smod,   &&Sand,  &&Sor,    &&Sxor,   &&Sneg,  &&Snot,
-        &&Slnot,    &&Seq,  &&Sne,    &&Sgt,    &&Sge,   &&Sle,    &&Slt};
-    // Each instruction ends in its own dispatch; Exec stops after one.
-#define VCP_NEXT()                                        \
-    do {                                                  \
-        if constexpr (kOneInstruction) {                  \
-            goto Done;                                    \
-        }                                                 \
-        word = Fetch(buffers, ip);                        \
-        if (word == 0) {                                  \
-            goto Done;                                    \
-        }                                                 \
-        goto* kLabels[word <= kVCPLastOpcode ? word : 0]; \
+        &&Slnot,    &&Seq,  &&Sne,    &&Sgt,    &&Sge,   &&Sle,    &&Slt,
+        &&Decode,   &&Stop, &&End,
+        VCP_REGISTER_OPERATIONS(VCP_REGISTER_FORM_LABELS)
+        VCP_BRANCHES(VCP_BRANCH_FORM_LABEL)
+        &&MovCR,    &&MovCI, &&ResultR};
+    // clang-format on
+#undef VCP_REGISTER_FORM_LABELS
+#undef VCP_BRANCH_FORM_LABEL
+    static_assert(std::size(kLabels) == kVCPFormCount);
+    // Each instruction ends in its own dispatch; Exec stops after one. A fetch at or past the
+    // code's end gives a 0 word and leaves the IP.
+#define VCP_NEXT()                                            \
+    do {                                                      \
+        if constexpr (kLoop == Loop::kOneInstruction) {       \
+            goto Done;                                        \
+        } else if constexpr (kLoop == Loop::kPlain) {         \
+            word = Fetch(buffers, ip);                        \
+            if (word == 0) {                                  \
+                goto Done;                                    \
+            }                                                 \
+            goto* kLabels[word <= kVCPLastOpcode ? word : 0]; \
+        } else {                                              \
+            if (ip >= buffers.fetchLimit) {                   \
+                goto Done;                                    \
+            }                                                 \
+            slot = &slots[ip++];                              \
+            goto* kLabels[slot->form];                        \
+        }                                                     \
     } while (false)
-
+    // A form's dispatch: its next IP lies inside the code or is its end, where the slot
+    // behind the last one ends the run.
+#define VCP_NEXT_FORM()                          \
+    do {                                         \
+        if constexpr (kLoop == Loop::kDecoded) { \
+            slot = &slots[ip++];                 \
+            goto* kLabels[slot->form];           \
+        } else {                                 \
+            goto Done;                           \
+        }                                        \
+    } while (false)
+    if constexpr (kLoop == Loop::kDecoded) {
+        VCP_NEXT();
+    }
     goto* kLabels[word <= kVCPLastOpcode ? word : 0];
 Ret:
-    if (Return(context, ip) && !kOneInstruction) {
+    if (Return(context, ip) && kLoop != Loop::kOneInstruction) {
         Fetch(buffers, ip);  // the word behind a halting RET is fetched and skipped
         goto Done;
     }
@@ -224,59 +283,57 @@ Jmp:
     Branch(buffers, context, ip, true);
     VCP_NEXT();
 Jz:
-    Branch(buffers, context, ip, FlagSet(context, kVCPFlagZero));
+    Branch(buffers, context, ip, flags.Zero());
     VCP_NEXT();
 Jnz:
-    Branch(buffers, context, ip, !FlagSet(context, kVCPFlagZero));
+    Branch(buffers, context, ip, !flags.Zero());
     VCP_NEXT();
 Jc:
-    Branch(buffers, context, ip, FlagSet(context, kVCPFlagCarry));
+    Branch(buffers, context, ip, flags.Carry());
     VCP_NEXT();
 Jnc:
-    Branch(buffers, context, ip, !FlagSet(context, kVCPFlagCarry));
+    Branch(buffers, context, ip, !flags.Carry());
     VCP_NEXT();
 Jns:
-    Branch(buffers, context, ip, !FlagSet(context, kVCPFlagSign));
+    Branch(buffers, context, ip, !flags.Sign());
     VCP_NEXT();
 Js:
-    Branch(buffers, context, ip, FlagSet(context, kVCPFlagSign));
+    Branch(buffers, context, ip, flags.Sign());
     VCP_NEXT();
 Call:
     CallIf(buffers, context, ip, true);
     VCP_NEXT();
 Callz:
-    CallIf(buffers, context, ip, FlagSet(context, kVCPFlagZero));
+    CallIf(buffers, context, ip, flags.Zero());
     VCP_NEXT();
 Callnz:
-    CallIf(buffers, context, ip, !FlagSet(context, kVCPFlagZero));
+    CallIf(buffers, context, ip, !flags.Zero());
     VCP_NEXT();
 Callc:
-    CallIf(buffers, context, ip, FlagSet(context, kVCPFlagCarry));
+    CallIf(buffers, context, ip, flags.Carry());
     VCP_NEXT();
 Callnc:
-    CallIf(buffers, context, ip, !FlagSet(context, kVCPFlagCarry));
+    CallIf(buffers, context, ip, !flags.Carry());
     VCP_NEXT();
 Callns:
-    CallIf(buffers, context, ip, !FlagSet(context, kVCPFlagSign));
+    CallIf(buffers, context, ip, !flags.Sign());
     VCP_NEXT();
 Calls:
-    CallIf(buffers, context, ip, FlagSet(context, kVCPFlagSign));
+    CallIf(buffers, context, ip, flags.Sign());
     VCP_NEXT();
 Mov:
-    Binary(buffers, context, ip, [](Word, Word b) { return b; });
+    Binary(buffers, context, ip, kMove);
     VCP_NEXT();
 Add:
     if (const Two o = TwoOperands(buffers, context, ip); o.Writable()) {
         const Word a = *o.a;
         const Word b = *o.b;
-        const Word sum = a + b;
-        *o.a = sum;
-        context[VCPContext::kFlags] =
-            VCPFlagsOf(sum, Signed(a) + Signed(b) <= 0 ? kVCPFlagCarry : 0);
+        Store(buffers, o.a, a + b);
+        flags.SetAdd(a, b);
     }
     VCP_NEXT();
 Sub:
-    Binary(buffers, context, ip, [](Word a, Word b) { return a - b; });
+    Binary(buffers, context, ip, kSubtract);
     VCP_NEXT();
 Mul:
     if (const Two o = TwoOperands(buffers, context, ip); o.Writable()) {
@@ -289,13 +346,13 @@ Div:
     Divide(context, TwoOperands(buffers, context, ip));
     VCP_NEXT();
 And:
-    Binary(buffers, context, ip, [](Word a, Word b) { return a & b; });
+    Binary(buffers, context, ip, kAnd);
     VCP_NEXT();
 Or:
-    Binary(buffers, context, ip, [](Word a, Word b) { return a | b; });
+    Binary(buffers, context, ip, kOr);
     VCP_NEXT();
 Xor:
-    Binary(buffers, context, ip, [](Word a, Word b) { return a ^ b; });
+    Binary(buffers, context, ip, kXor);
     VCP_NEXT();
 Neg:
     Unary(buffers, context, ip, [](Word a) { return 0u - a; });
@@ -305,29 +362,23 @@ Not:
     VCP_NEXT();
 Cmp:
     if (const Two o = TwoOperands(buffers, context, ip); o.Writable()) {
-        const Word a = *o.a;
-        const Word b = *o.b;
-        context[VCPContext::kFlags] = VCPFlagsOf(a - b, a < b ? kVCPFlagCarry : 0);
+        flags.SetCmp(*o.a, *o.b);
     }
     VCP_NEXT();
 Shl:
-    Binary(buffers, context, ip, [](Word a, Word b) { return a << (b & 31); });
+    Binary(buffers, context, ip, kShiftLeft);
     VCP_NEXT();
 Shr:
-    Binary(buffers, context, ip, [](Word a, Word b) { return a >> (b & 31); });
+    Binary(buffers, context, ip, kShiftRight);
     VCP_NEXT();
 Sar:
-    Binary(buffers, context, ip, [](Word a, Word b) {
-        return static_cast<Word>(static_cast<std::int32_t>(a) >> (b & 31));
-    });
+    Binary(buffers, context, ip, kShiftArithmetic);
     VCP_NEXT();
 Rol:
-    Binary(buffers, context, ip,
-           [](Word a, Word b) { return std::rotl(a, static_cast<int>(b & 31)); });
+    Binary(buffers, context, ip, kRotateLeft);
     VCP_NEXT();
 Ror:
-    Binary(buffers, context, ip,
-           [](Word a, Word b) { return std::rotr(a, static_cast<int>(b & 31)); });
+    Binary(buffers, context, ip, kRotateRight);
     VCP_NEXT();
 Push:
     if (Word* a = One(buffers, context, ip); a != nullptr) {
@@ -338,7 +389,7 @@ Pop:
     if (Word* a = One(buffers, context, ip); a != nullptr) {
         const Word value = VCPPopFrom(context, VCPContext::kDataStack, VCPContext::kDataDepth);
         if (context[VCPContext::kStatus] == kVCPStatusOk) {
-            *a = value;
+            Store(buffers, a, value);
         }
     }
     VCP_NEXT();
@@ -397,15 +448,120 @@ Declined:
     // Not an instruction: Exec declines it; Run skips it as a single word.
     handled = 0;
     VCP_NEXT();
+
+    // The decoded loop's forms; ip is one word behind the opcode.
+Decode:
+    slot = &decoded_.Decode(buffers.code, ip - 1);
+    goto* kLabels[slot->form];
+Stop:
+    goto Done;
+End:
+    ip = buffers.fetchLimit;  // a fetch at the end leaves the IP there
+    goto Done;
+    // Each form knows its own length, so the next IP never waits for a load. Each applies its
+    // operation on its own, so that no operand lives across the forms.
+    // clang-format off
+#define VCP_REGISTER_FORMS(Operation, ...)                                      \
+    Operation##RR: {                                                            \
+        const Word source = registers[slot->b];                                 \
+        ip += 1;                                                                \
+        __VA_ARGS__;                                                            \
+        VCP_NEXT_FORM();                                                        \
+    }                                                                           \
+    Operation##RC:                                                              \
+        ip += 1;                                                                \
+        if (const Word at = registers[slot->b] >> 2; at < buffers.codeWords) {  \
+            const Word source = buffers.code[at];                               \
+            __VA_ARGS__;                                                        \
+        }                                                                       \
+        VCP_NEXT_FORM();                                                        \
+    Operation##RI: {                                                            \
+        const Word source = slot->value;                                        \
+        ip += 2;                                                                \
+        __VA_ARGS__;                                                            \
+        VCP_NEXT_FORM();                                                        \
+    }
+#define VCP_STORE(operation) registers[slot->a] = operation(registers[slot->a], source)
+    VCP_REGISTER_FORMS(Mov, VCP_STORE(kMove));
+    VCP_REGISTER_FORMS(Add, {
+        const Word a = registers[slot->a];
+        registers[slot->a] = a + source;
+        flags.SetAdd(a, source);
+    });
+    VCP_REGISTER_FORMS(Sub, VCP_STORE(kSubtract));
+    VCP_REGISTER_FORMS(And, VCP_STORE(kAnd));
+    VCP_REGISTER_FORMS(Or, VCP_STORE(kOr));
+    VCP_REGISTER_FORMS(Xor, VCP_STORE(kXor));
+    VCP_REGISTER_FORMS(Cmp, flags.SetCmp(registers[slot->a], source));
+    VCP_REGISTER_FORMS(Shl, VCP_STORE(kShiftLeft));
+    VCP_REGISTER_FORMS(Shr, VCP_STORE(kShiftRight));
+    VCP_REGISTER_FORMS(Sar, VCP_STORE(kShiftArithmetic));
+    VCP_REGISTER_FORMS(Rol, VCP_STORE(kRotateLeft));
+    VCP_REGISTER_FORMS(Ror, VCP_STORE(kRotateRight));
+#undef VCP_STORE
+#undef VCP_REGISTER_FORMS
+    // MOV into the code word at a register.
+#define VCP_MOVE_INTO_CODE(source, length)                                     \
+    if (const Word at = registers[slot->a] >> 2; at < buffers.codeWords) {     \
+        buffers.code[at] = (source);                                           \
+        decoded_.Forget(at);                                                   \
+    }                                                                          \
+    ip += (length);                                                            \
+    VCP_NEXT_FORM()
+MovCR:
+    VCP_MOVE_INTO_CODE(registers[slot->b], 1);
+MovCI:
+    VCP_MOVE_INTO_CODE(slot->value, 2);
+#undef VCP_MOVE_INTO_CODE
+    // Two dispatches, not a selected IP: the branch predictor then runs ahead of the flags.
+#define VCP_JUMP_FORM(Branch, taken) \
+    Branch##I:                       \
+        if (taken) {                 \
+            ip = slot->value;        \
+            VCP_NEXT_FORM();         \
+        }                            \
+        ip += 2;                     \
+        VCP_NEXT_FORM()
+    VCP_JUMP_FORM(Jmp, true);
+    VCP_JUMP_FORM(Jz, flags.Zero());
+    VCP_JUMP_FORM(Jnz, !flags.Zero());
+    VCP_JUMP_FORM(Jc, flags.Carry());
+    VCP_JUMP_FORM(Jnc, !flags.Carry());
+    VCP_JUMP_FORM(Jns, !flags.Sign());
+    VCP_JUMP_FORM(Js, flags.Sign());
+#undef VCP_JUMP_FORM
+#define VCP_CALL_FORM(Branch, taken)                                                         \
+    Branch##I:                                                                               \
+        ip += 2;                                                                             \
+        if (taken) {                                                                         \
+            VCPPushOn(context, VCPContext::kCallStack, VCPContext::kCallDepth, ip * 4u);     \
+            ip = slot->value;                                                                \
+        }                                                                                    \
+        VCP_NEXT_FORM()
+    VCP_CALL_FORM(Call, true);
+    VCP_CALL_FORM(Callz, flags.Zero());
+    VCP_CALL_FORM(Callnz, !flags.Zero());
+    VCP_CALL_FORM(Callc, flags.Carry());
+    VCP_CALL_FORM(Callnc, !flags.Carry());
+    VCP_CALL_FORM(Callns, !flags.Sign());
+    VCP_CALL_FORM(Calls, flags.Sign());
+#undef VCP_CALL_FORM
+    // clang-format on
+ResultR:
+    context[VCPContext::kResult] = registers[slot->a];
+    ip += 1;
+    VCP_NEXT_FORM();
+#undef VCP_NEXT_FORM
 #undef VCP_NEXT
 
 Done:
     context[VCPContext::kIP] = ip;
+    context[VCPContext::kFlags] = flags.Word(startFlags);
     return handled;
 }
 
 int VCPCore::Exec(VCPContext& context, std::uint32_t word) {
-    return Interpret<true>(context, word);
+    return Interpret<Loop::kOneInstruction>(context, word);
 }
 
 std::uint32_t VCPCore::Run(VCPContext& context, std::uint32_t* resultOut) {
@@ -415,8 +571,10 @@ std::uint32_t VCPCore::Run(VCPContext& context, std::uint32_t* resultOut) {
     context[VCPContext::kStatus] = kVCPStatusOk;
     context[VCPContext::kResult] = 0;
     context[VCPContext::kHalt] = 0;
-    if (const Word word = FetchWord(context); word != 0) {
-        Interpret<false>(context, word);
+    if (decoded_.Covers(codeWords_) && FetchLimit(context) == codeWords_) {
+        Interpret<Loop::kDecoded>(context, 0);
+    } else if (const Word word = FetchWord(context); word != 0) {
+        Interpret<Loop::kPlain>(context, word);
     }
     if (resultOut != nullptr) {
         *resultOut = context[VCPContext::kResult];

@@ -35,6 +35,7 @@ int VCPCore::LoadFromMemory(std::span<const std::uint8_t> file) {
             code_[i] = words.U32();
         }
         codeWords_ = codeWords;
+        decoded_.Reset(codeWords);
     }
     if (dataWords != 0 && AllocData(dataWords) == nullptr) {
         Unload();

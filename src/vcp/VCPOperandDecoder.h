@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "vcp/VCPContext.h"
+#include "vcp/VCPDecodedCode.h"
 #include "vcp/VCPInstructionSet.h"
 
 #define VCP_ALWAYS_INLINE __attribute__((always_inline))
@@ -20,6 +21,7 @@ struct VCPBuffers {
     std::uint32_t dataWords;
     std::int32_t* globals;
     std::size_t globalWords;
+    VCPDecodedCode* decoded;  // follows every write into the code
 };
 
 struct VCPDecoded {
@@ -52,4 +54,14 @@ VCP_ALWAYS_INLINE inline std::uint32_t* VCPDecode(const VCPBuffers& buffers, VCP
     const VCPDecoded other = VCPDecodeOther(buffers, context, kind, ip);
     ip = other.ip;
     return other.operand;
+}
+
+// Forgets the decoded instructions holding the word when it lies in the code.
+VCP_ALWAYS_INLINE inline void VCPForgetCodeWord(const VCPBuffers& buffers,
+                                                const std::uint32_t* word) {
+    const std::uintptr_t offset =
+        reinterpret_cast<std::uintptr_t>(word) - reinterpret_cast<std::uintptr_t>(buffers.code);
+    if (offset < std::uintptr_t{buffers.codeWords} * sizeof(std::uint32_t)) {
+        buffers.decoded->Forget(static_cast<std::uint32_t>(offset / sizeof(std::uint32_t)));
+    }
 }

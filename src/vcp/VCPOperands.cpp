@@ -66,12 +66,16 @@ VCPBuffers VCPCore::Buffers(const VCPContext& context) {
             data_.get(),
             dataWords_,
             VCPGetGlobalArea(),
-            VCPGetGlobalAreaSize() / sizeof(std::int32_t)};
+            VCPGetGlobalAreaSize() / sizeof(std::int32_t),
+            &decoded_};
 }
 
 std::uint32_t* VCPCore::DecodeOperand(VCPContext& context, std::uint32_t kind) {
     std::uint32_t ip = context[VCPContext::kIP];
-    std::uint32_t* operand = VCPDecode(Buffers(context), context, kind, ip);
+    const VCPBuffers buffers = Buffers(context);
+    std::uint32_t* operand = VCPDecode(buffers, context, kind, ip);
     context[VCPContext::kIP] = ip;
+    // The caller may write through the operand.
+    VCPForgetCodeWord(buffers, operand);
     return operand;
 }

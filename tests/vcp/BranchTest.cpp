@@ -58,6 +58,66 @@ TEST_F(Branch, JumpsFollowTheFlags) {
     }
 }
 
+// ADD r1, r2 gives exactly these flags: C when the exact signed sum is 0 or negative.
+const FlagState kAddStates[] = {
+    {"none", 1, 2, false, false, false},
+    {"zero_and_carry", 5, 0xFFFFFFFB, true, true, false},
+    {"sign_without_carry", 0x7FFFFFFF, 1, false, false, true},
+    {"sign_and_carry", 0xFFFFFFFD, 1, false, true, true},
+    {"zero_and_carry_at_minus_two_to_the_32", 0x80000000, 0x80000000, true, true, false},
+};
+
+TEST_F(Branch, JumpsFollowTheFlagsOfAdd) {
+    for (const Condition& condition : kConditions) {
+        for (const FlagState& state : kAddStates) {
+            const std::string mnemonic =
+                condition.suffix[0] ? std::string("j") + condition.suffix : "jmp";
+            SCOPED_TRACE(mnemonic + " with flags " + state.name);
+            VCPCore core;
+            ASSERT_TRUE(LoadSource(core, "add r1, r2\n" + mnemonic +
+                                             " taken\n"
+                                             "mov r0, 2\n"
+                                             ".word 0\n"
+                                             "taken: mov r0, 1\n"
+                                             ".word 0\n"));
+            core.SetRegisterMain(1, state.a);
+            core.SetRegisterMain(2, state.b);
+            core.RunMain(nullptr);
+            EXPECT_EQ(Reg(core, 0), condition.taken(state) ? 1u : 2u);
+        }
+    }
+}
+
+TEST_F(Branch, JumpsFollowTheFlagsWordARunStartsWithAndLeaveItWhole) {
+    // Words no instruction makes, as a restored context may hold them: Z with S, bits
+    // outside the three flags.
+    const std::uint32_t words[] = {kVCPFlagZero | kVCPFlagSign, kVCPFlagCarry, 0xFFFFFFFF,
+                                   0x7FFFFFFCu};
+    for (const Condition& condition : kConditions) {
+        for (const std::uint32_t word : words) {
+            const std::string mnemonic =
+                condition.suffix[0] ? std::string("j") + condition.suffix : "jmp";
+            SCOPED_TRACE(mnemonic + " with flags word " + std::to_string(word));
+            const FlagState state{"",
+                                  0,
+                                  0,
+                                  (word & kVCPFlagZero) != 0,
+                                  (word & kVCPFlagCarry) != 0,
+                                  (word & kVCPFlagSign) != 0};
+            VCPCore core;
+            ASSERT_TRUE(LoadSource(core, mnemonic + " taken\n"
+                                                    "mov r0, 2\n"
+                                                    ".word 0\n"
+                                                    "taken: mov r0, 1\n"
+                                                    ".word 0\n"));
+            core.Main()[VCPContext::kFlags] = word;
+            core.RunMain(nullptr);
+            EXPECT_EQ(Reg(core, 0), condition.taken(state) ? 1u : 2u);
+            EXPECT_EQ(core.Main()[VCPContext::kFlags], word);
+        }
+    }
+}
+
 TEST_F(Branch, CallsFollowTheFlagsAndReturnBehindThemselves) {
     for (const Condition& condition : kConditions) {
         for (const FlagState& state : kStates) {

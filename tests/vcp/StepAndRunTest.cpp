@@ -92,6 +92,102 @@ TEST_F(StepAndRun, AWriteIntoTheCodeChangesTheNextInstruction) {
     }
 }
 
+// Programs that rewrite their own code on every pass, each starting at IP 0: an immediate
+// that a later pass reads, a jump target, and the opcode of an instruction (0 on the first
+// pass, MOV after).
+const char* const kSelfChangingPrograms[] = {
+    ("mov r0, [counter]\nadd [counter], 1\nadd [target + 8], r0\ntarget: add r1, 0\n"
+     "result r1\n.word 0\ncounter: .word 3"),
+    ("add r3, 1\nmov [jump + 8], r4\nmov r4, other\njump: jmp first\nfirst: add r0, 1\n.word 0\n"
+     "other: add r0, 100\n.word 0"),
+    "mov r1, patch\nmov [r1], r5\nmov r5, 17\npatch: mov r0, 9\nresult r0\n.word 0",
+};
+
+TEST_F(StepAndRun, RunsAndStepsInTurnSeeEachOthersWrites) {
+    for (const char* program : kSelfChangingPrograms) {
+        SCOPED_TRACE(program);
+        VCPCore mixed;
+        VCPCore stepped;
+        ASSERT_TRUE(LoadSource(mixed, program));
+        ASSERT_TRUE(LoadSource(stepped, program));
+        for (int pass = 0; pass < 6; ++pass) {
+            SCOPED_TRACE(pass);
+            if (pass % 3 == 1) {
+                Step(mixed);
+            } else {
+                mixed.RunMain(nullptr);
+            }
+            Step(stepped);
+            EXPECT_EQ(0, std::memcmp(&mixed.Main(), &stepped.Main(), sizeof(VCPContext)));
+            EXPECT_EQ(0,
+                      std::memcmp(mixed.CodePtr(0), stepped.CodePtr(0), mixed.CodeWordCount() * 4));
+            mixed.JumpMain(0);
+            stepped.JumpMain(0);
+        }
+    }
+}
+
+TEST_F(StepAndRun, TheSecondPassOfASelfChangingProgramSeesTheFirstPassWrites) {
+    // Worked out by hand from the programs above: counter 3 then 4 is added to the
+    // immediate, which r1 then adds (3, then 3 + 7); the jump goes to 0 and then to other,
+    // then to other again; the patched opcode is 0 on the first pass.
+    const std::uint32_t firstResults[] = {3, 0, 0};
+    const std::uint32_t secondResults[] = {10, 0, 9};
+    const std::uint32_t secondR0[] = {4, 200, 9};
+    for (std::size_t i = 0; i < std::size(kSelfChangingPrograms); ++i) {
+        SCOPED_TRACE(kSelfChangingPrograms[i]);
+        VCPCore core;
+        ASSERT_TRUE(LoadSource(core, kSelfChangingPrograms[i]));
+        std::uint32_t result = 0xDEAD;
+        core.RunMain(&result);
+        EXPECT_EQ(result, firstResults[i]);
+        core.JumpMain(0);
+        core.RunMain(&result);
+        EXPECT_EQ(result, secondResults[i]);
+        EXPECT_EQ(Reg(core, 0), secondR0[i]);
+    }
+}
+
+TEST_F(StepAndRun, AWriteThroughADecodedOperandReachesTheNextRun) {
+    VCPCore core;
+    ASSERT_TRUE(LoadSource(core, "mov r0, 1\nresult r0\n.word 0"));
+    std::uint32_t result = 0;
+    core.RunMain(&result);
+    ASSERT_EQ(result, 1u);
+    VCPContext& context = core.Main();
+    context[VCPContext::kIP] = 2;  // the immediate of the MOV
+    std::uint32_t* immediate = core.DecodeOperand(context, kVCPOperandImmediate);
+    ASSERT_EQ(immediate, core.CodePtr(8));
+    *immediate = 5;
+    core.JumpMain(0);
+    core.RunMain(&result);
+    EXPECT_EQ(result, 5u);
+}
+
+TEST_F(StepAndRun, ARunAtAShorterCodeLengthAndBackAgreesWithStepping) {
+    const char* const program =
+        "mov r1, 2\nloop: add r0, r1\nadd [loop + 8], 1\nadd r1, -1\njnz loop\nadd r2, 5\nresult "
+        "r0";
+    VCPCore run;
+    VCPCore step;
+    ASSERT_TRUE(LoadSource(run, program));
+    ASSERT_TRUE(LoadSource(step, program));
+    const std::uint32_t words = run.CodeWordCount();
+    for (const std::uint32_t length : {words, words - 3, words, 5u, words}) {
+        SCOPED_TRACE(length);
+        run.Main()[VCPContext::kCodeLength] = length;
+        step.Main()[VCPContext::kCodeLength] = length;
+        run.RunMain(nullptr);
+        Step(step);
+        EXPECT_EQ(0, std::memcmp(&run.Main(), &step.Main(), sizeof(VCPContext)));
+        EXPECT_EQ(0, std::memcmp(run.CodePtr(0), step.CodePtr(0), words * 4));
+        run.JumpMain(0);
+        step.JumpMain(0);
+        run.SetRegisterMain(1, 2);
+        step.SetRegisterMain(1, 2);
+    }
+}
+
 TEST_F(StepAndRun, AShortCodeLengthEndsTheCodeForOperandsToo) {
     // A context whose code length is below the loaded code (as a restored save may have):
     // the immediate behind the limit is missing and the run ends there, while code addresses
