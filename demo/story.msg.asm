@@ -81,7 +81,7 @@ read:
 ending:
         passage 4
         mov global[20], 4
-        page "気がつくと、空には星が出ていた。", ""
+        page "気がつくと、空には一番星が出ていた。", ""
         result 7
         .word 0
         fadeoutbgm 90
