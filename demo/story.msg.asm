@@ -14,6 +14,8 @@
         auxtext "saveload.bin"
         mov global[30], 0               ; the save list called from here saves
         mov global[20], 1
+        loadbgm "bgm_main.ogg"          ; the title's music, recorded so a save brings it back
+        playbgm
         loadbg 0, "bg_room.png"
         loadbg 1, "bg_street.png"
         showbg 0

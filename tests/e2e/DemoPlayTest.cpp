@@ -167,7 +167,8 @@ TEST_F(DemoPlayTest, PlaysThroughSavesQuitsLoadsAndKeepsTheOptions) {
               Pixel(second.Frame("save_screen_again"), 320, 240));
     EXPECT_EQ(Pixel(second.Frame("save_failed_gone"), 320, 240),
               Pixel(second.Frame("save_screen_again"), 320, 240));
-    EXPECT_LT(e2e::RmsDecibels(second.Audio()), -80) << "no chime: the story's music is off";
+    EXPECT_NEAR(e2e::RmsDecibels(second.Audio()), kMusicAtSeven, kLevelTolerance)
+        << "the story's music and no chime over it";
 
     e2e::DemoPlay third;
     third.CarryFilesFrom(second);
