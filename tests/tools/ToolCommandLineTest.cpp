@@ -214,9 +214,9 @@ TEST_F(ToolTest, PackerWarnsOfAnEmptyArchiveAndOfEntriesPastTheEnd) {
     ASSERT_EQ(whole.substr(whole.size() - second.size()), second);
     const std::size_t start = whole.size() - second.size();
     WriteFile(folder_ / "cut.adf", whole.substr(0, whole.size() - 1500));
-    const std::string why = "its bytes " + std::to_string(start) + " to " +
-                            std::to_string(whole.size()) + " lie past the end of the archive (" +
-                            std::to_string(whole.size() - 1500) + " bytes)";
+    const std::string why =
+        "its bytes " + std::to_string(start) + " to " + std::to_string(whole.size() - 1) +
+        " lie past the end of the archive (" + std::to_string(whole.size() - 1500) + " bytes)";
 
     run = Start(ADFPACK_PROGRAM, {"list", "cut.adf"});
     EXPECT_EQ(run.exitCode, 1);

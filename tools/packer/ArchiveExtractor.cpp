@@ -141,8 +141,11 @@ std::string EntryOutsideArchive(const ArchiveEntry& entry, std::uint64_t archive
     if (end <= archiveSize) {
         return "";
     }
-    return "its bytes " + std::to_string(entry.offset) + " to " + std::to_string(end) +
-           " lie past the end of the archive (" + std::to_string(archiveSize) + " bytes)";
+    const std::string where = entry.storedSize == 0
+                                  ? "its offset " + std::to_string(entry.offset) + " lies"
+                                  : "its bytes " + std::to_string(entry.offset) + " to " +
+                                        std::to_string(end - 1) + " lie";
+    return where + " past the end of the archive (" + std::to_string(archiveSize) + " bytes)";
 }
 
 std::string OpenFailure(const std::string& archivePath, int result) {
