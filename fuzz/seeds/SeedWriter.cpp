@@ -13,6 +13,7 @@
 #include "Assembler.h"
 #include "MessageScriptInput.h"
 #include "MouseListenerProgram.h"
+#include "RunAndStepInput.h"
 #include "SavedStateFiles.h"
 #include "ShaderAssembler.h"
 #include "app/ByteReader.h"
@@ -118,6 +119,143 @@ void ScriptSeeds(Corpus& corpus) {
         } else {
             std::fprintf(stderr, "fuzz_seeds: %s: %s", name.c_str(), assembly.ErrorText().c_str());
         }
+    }
+}
+
+// Programs that rewrite their own code while they loop, so that words run before are run
+// again changed: through every operand form that writes, into immediates, type words, opcodes
+// and jump targets, and by jumping into freshly written words.
+struct RunAndStepSeed {
+    const char* name;
+    const char* program;
+    std::uint32_t flags;
+    std::uint8_t dataWords;
+    std::uint8_t shortBy;
+    std::vector<std::uint8_t> plans;
+};
+
+void RunAndStepSeeds(Corpus& corpus) {
+    using fuzz::kStretchRun;
+    using fuzz::kStretchShort;
+    using fuzz::StretchJumpTo;
+    constexpr std::uint8_t kStep = 0;
+    constexpr std::uint8_t kRunFromStart = kStretchRun | fuzz::kStretchJump;
+    const std::vector<std::uint8_t> mixed = {
+        kStretchRun,   kStep, kRunFromStart, kStretchRun,      StretchJumpTo(0),
+        kRunFromStart, kStep, kRunFromStart, StretchJumpTo(0), kStretchRun};
+    const std::vector<std::uint8_t> runs(fuzz::kRunAndStepStretches, kRunFromStart);
+    const std::vector<std::uint8_t> shortened = {kRunFromStart,
+                                                 kRunFromStart | kStretchShort,
+                                                 kRunFromStart,
+                                                 kStretchShort,
+                                                 kRunFromStart | kStretchShort,
+                                                 kStretchRun,
+                                                 StretchJumpTo(0) | kStretchShort,
+                                                 kRunFromStart,
+                                                 kRunFromStart | kStretchShort,
+                                                 kRunFromStart};
+    const RunAndStepSeed seeds[] = {
+        {"writes_at_register",
+         ("  mov r9, 3\nagain:\n  mov r2, t1 + 8\n  add [r2], 1\n  mov r3, t2 + 8\n"
+          "  sub [r3], 2\n  mov r4, t3 + 8\n  xor [r4], 0x55\n  mov r5, t4 + 8\n"
+          "  shl [r5], 1\n  rol [r5], 3\n  mov r6, t5 + 8\n  neg [r6]\n  sar [r6], 1\n"
+          "  mov r7, t6 + 8\n  not [r7]\n  shr [r7], 2\n  push r9\n  mov r8, t7 + 8\n"
+          "  pop [r8]\n  mov r10, t8 + 8\n  mov [r10], r9\n  mov r11, t9 + 8\n"
+          "  mov [r11], 7\n  or [r11], r9\n  and [r2], 0xFF\n  ror [r3], 5\n"
+          "t1: add r0, 1\nt2: add r0, 2\nt3: xor r1, 3\nt4: add r1, 4\nt5: add r12, 5\n"
+          "t6: sub r13, 6\nt7: mov r14, 0\nt8: add r15, 0\nt9: cmp r0, 0\n  add r9, -1\n"
+          "  jnz again\n  result r0\n  ret\n"),
+         0, 0, 0, mixed},
+        {"writes_at_address",
+         ("  mov r9, 3\nagain:\n  add [t1 + 8], 1\n  sub [t2 + 8], r9\n  xor [t3 + 8], 0x55\n"
+          "  shl [t4 + 8], 1\n  neg [t5 + 8]\n  not [t6 + 8]\n  push r9\n  pop [t7 + 8]\n"
+          "  mov [t8 + 8], r9\n  ror [t9 + 8], 1\nt1: add r0, 1\nt2: sub r0, 2\n"
+          "t3: and r1, 3\nt4: or r1, 4\nt5: shl r12, 5\nt6: add r13, 6\nt7: mov r14, 0\n"
+          "t8: add r15, 0\nt9: xor r0, 1\n  add r9, -1\n  jnz again\n  result r15\n  .word 0\n"),
+         0, 0, 0, mixed},
+        {"own_immediates",
+         ("  mov r9, 3\nagain:\nn: neg 5\nm: not 7\n  push r9\np: pop 0\n  mov 3, r9\n"
+          "  add 4, r9\n  add r0, [n + 8]\n  add r0, [m + 8]\n  add r0, [p + 8]\n"
+          "  add r9, -1\n  jnz again\n  result r0\n  .word 0\n"),
+         0, 0, 0, runs},
+        {"jump_into_a_popped_opcode",
+         ("  mov r6, 17\nagain:\n  push r6\nspot: pop 0\n  .word 0x00220001, 77\n"
+          "  cmp r5, r6\n  jz next\n  mov r5, r6\n  jmp spot + 8\nnext:\n  add r6, 1\n"
+          "  cmp r6, 19\n  jnz again\n  result r0\n  .word 0\n"),
+         0, 0, 0, runs},
+        {"jump_into_written_words",
+         ("  mov r9, 2\nagain:\n  mov r2, fresh\n  mov [r2], 17\n  mov [fresh + 4], 0x00220001\n"
+          "  mov r3, r9\n  mov [fresh + 8], r3\n  jmp fresh\n  .word 0\nfresh: .word 0, 0, 0\n"
+          "  add r4, r0\n  xor [fresh], 9\n  add r9, -1\n  jnz again\n  result r4\n  .word 0\n"),
+         0, 0, 0, mixed},
+        {"type_words_and_opcodes",
+         ("  mov r9, 4\nloop:\n  xor [t + 4], 0x00200000\nt: add r0, r1\n  .word 60\n"
+          "  xor [u], 17\n  add r1, 1\n  add r9, -1\n  jz out\nu: .word 0, 0x00220002, 5\n"
+          "  jmp loop\nout:\n  xor [t], 0x2A\n  result r0\n  .word 0\n"),
+         0, 0, 0, mixed},
+        {"jump_and_call_targets",
+         ("  mov r9, 6\n  mov r2, below\n  xor r2, above\nloop:\n  cmp r9, 3\nc1: callc below\n"
+          "c2: callnc above\n  xor [c1 + 8], r2\n  xor [c2 + 8], r2\n  add r9, -1\n"
+          "  mov r3, r9\n  and r3, 1\n  mov [j + 8], r3\n  shl [j + 8], 2\n  add [j + 8], loop\n"
+          "j: jmp loop\n  jns loop\n  result r0\n  .word 0\nbelow: add r0, 1\n  ret\n"
+          "above: add r0, 100\n  shl r0, 1\n  ret\n"),
+         0, 0, 0, mixed},
+        {"commands_store_into_code",
+         ("  mov r0, t + 8\n  push 3\nagain:\n  .word 55, 0x21, t + 8\n  .word 59, 0x11\n"
+          "  .word 63, 0x22, 0\n  .word 53, 9\n  push r1\n  .word 54\n"
+          "t: add r1, 1\n  cmp r1, 0x40000000\n  jc again\n  result r1\n  .word 0\n"),
+         0,
+         0,
+         0,
+         {kStep, kRunFromStart, StretchJumpTo(0), kStretchRun, kRunFromStart, kStep, kRunFromStart,
+          StretchJumpTo(0), kRunFromStart, kStep}},
+        {"commands_store_into_decoded_code",
+         ("  mov r0, t + 8\nt: add r1, 1\n  result r1\n  .word 0\n  .word 55, 0x21, t + 8\n"
+          "  .word 0\n  .word 59, 0x11\n  .word 0\n  .word 63, 0x22, 0\n  .word 0\n"),
+         0,
+         0,
+         0,
+         {kRunFromStart, kStep, kRunFromStart, StretchJumpTo(13), kRunFromStart, StretchJumpTo(16),
+          kRunFromStart, StretchJumpTo(9), kRunFromStart, kStep}},
+        {"shorter_code_length",
+         ("  mov r1, 2\nloop: add r0, r1\n  add [loop + 8], 1\n  add r1, -1\n  jnz loop\n"
+          "  mov r3, tail\n  mov [r3], r0\n  add r2, 5\ntail: add r2, r0\n  result r0\n"),
+         0, 0, 5, shortened},
+        {"shorter_inside_an_instruction",
+         (".data 4\n  mov r1, 3\nloop: add data[4], r1\n  mov [w + 8], r1\n  add r1, -1\n"
+          "  jnz loop\n  mov r2, data[4]\nw: mov global[2], 0x1234\n"),
+         0, 4, 2, shortened},
+        {"flags_a_save_holds",
+         ("  jz z\n  add r0, 1\nz: jc c\n  add r0, 2\nc: js s\n  add r0, 4\ns: callnz f\n"
+          "  mov [z + 8], s\n  result r0\n  .word 0\nf: add r0, 8\n  ret\n"),
+         0xFFFFFFFFu, 0, 0, mixed},
+        {"stack_errors_and_halts",
+         ("  push 1\n  sadd\n  pop r0\n  div r0, 0\n  ssub\n  push 0\n  push 0\n  sdiv\n"
+          "  mov [h], 1\nh: .word 0\n  ret\n  add r0, 1\n  .word 0\n"),
+         0x80000002u, 0, 0, mixed},
+    };
+    for (const RunAndStepSeed& seed : seeds) {
+        const vcpasm::Assembly assembly = vcpasm::Assemble(seed.program);
+        if (!assembly.Ok()) {
+            std::fprintf(stderr, "fuzz_seeds: %s: %s", seed.name, assembly.ErrorText().c_str());
+            continue;
+        }
+        const std::uint8_t dataWords = seed.dataWords != 0
+                                           ? seed.dataWords
+                                           : static_cast<std::uint8_t>(assembly.dataAreaWords);
+        corpus.Add(
+            "run_and_step", seed.name,
+            fuzz::RunAndStepInput(seed.flags, dataWords, seed.shortBy, seed.plans, assembly.code));
+    }
+    int n = 0;
+    for (const char* program : kPrograms) {
+        const vcpasm::Assembly assembly = vcpasm::Assemble(program);
+        if (assembly.Ok()) {
+            corpus.Add("run_and_step", "program_" + std::to_string(n),
+                       fuzz::RunAndStepInput(0, static_cast<std::uint8_t>(assembly.dataAreaWords),
+                                             static_cast<std::uint8_t>(n), mixed, assembly.code));
+        }
+        ++n;
     }
 }
 
@@ -485,6 +623,7 @@ int main(int argc, char** argv) {
     ArchiveSeeds(corpus);
     LzssSeeds(corpus);
     ScriptSeeds(corpus);
+    RunAndStepSeeds(corpus);
     BlockFileSeeds(corpus);
     ImageSeeds(corpus);
     const fs::path demo(argv[2]);
