@@ -37,14 +37,16 @@ const Condition kConditions[] = {
 
 class Branch : public VCPTest {};
 
-TEST_F(Branch, JumpsFollowTheFlags) {
+// Every condition after an instruction that sets the flags from r1 and r2, for each state.
+template <std::size_t kCount>
+void ExpectJumpsAfter(const std::string& setter, const FlagState (&states)[kCount]) {
     for (const Condition& condition : kConditions) {
-        for (const FlagState& state : kStates) {
+        for (const FlagState& state : states) {
             const std::string mnemonic =
                 condition.suffix[0] ? std::string("j") + condition.suffix : "jmp";
-            SCOPED_TRACE(mnemonic + " with flags " + state.name);
+            SCOPED_TRACE(setter + ", " + mnemonic + " with flags " + state.name);
             VCPCore core;
-            ASSERT_TRUE(LoadSource(core, "cmp r1, r2\n" + mnemonic +
+            ASSERT_TRUE(LoadSource(core, setter + " r1, r2\n" + mnemonic +
                                              " taken\n"
                                              "mov r0, 2\n"
                                              ".word 0\n"
@@ -58,6 +60,10 @@ TEST_F(Branch, JumpsFollowTheFlags) {
     }
 }
 
+TEST_F(Branch, JumpsFollowTheFlags) {
+    ExpectJumpsAfter("cmp", kStates);
+}
+
 // ADD r1, r2 gives exactly these flags: C when the exact signed sum is 0 or negative.
 const FlagState kAddStates[] = {
     {"none", 1, 2, false, false, false},
@@ -68,24 +74,7 @@ const FlagState kAddStates[] = {
 };
 
 TEST_F(Branch, JumpsFollowTheFlagsOfAdd) {
-    for (const Condition& condition : kConditions) {
-        for (const FlagState& state : kAddStates) {
-            const std::string mnemonic =
-                condition.suffix[0] ? std::string("j") + condition.suffix : "jmp";
-            SCOPED_TRACE(mnemonic + " with flags " + state.name);
-            VCPCore core;
-            ASSERT_TRUE(LoadSource(core, "add r1, r2\n" + mnemonic +
-                                             " taken\n"
-                                             "mov r0, 2\n"
-                                             ".word 0\n"
-                                             "taken: mov r0, 1\n"
-                                             ".word 0\n"));
-            core.SetRegisterMain(1, state.a);
-            core.SetRegisterMain(2, state.b);
-            core.RunMain(nullptr);
-            EXPECT_EQ(Reg(core, 0), condition.taken(state) ? 1u : 2u);
-        }
-    }
+    ExpectJumpsAfter("add", kAddStates);
 }
 
 TEST_F(Branch, JumpsFollowTheFlagsWordARunStartsWithAndLeaveItWhole) {
