@@ -81,6 +81,11 @@ const VCPSlot& VCPDecodedCode::Decode(const std::uint32_t* code, std::uint32_t a
             } else if (second == kVCPOperandImmediate && immediateInside) {
                 slot.form = static_cast<std::uint8_t>(form + 1);
                 slot.value = code[at + 2];
+                // The ADD that counts a loop down runs as one form with the JNZ behind it.
+                if (opcode == kVCPAdd && at + 3 < words_ && code[at + 3] == kVCPJnz &&
+                    Decode(code, at + 3).form == kVCPFormJnzI) {
+                    slot.form = kVCPFormAddRIJnz;
+                }
             } else if (IsCodeAtRegister(second)) {
                 slot.form = static_cast<std::uint8_t>(form + 2);
                 slot.b = static_cast<std::uint8_t>(second - kVCPOperandCodeAtRegister);

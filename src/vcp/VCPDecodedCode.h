@@ -37,6 +37,7 @@ enum VCPForm : std::uint8_t {
     kVCPFormMovCR,  // MOV into the code word at a register, from a register
     kVCPFormMovCI,  // or an immediate
     kVCPFormResultR,
+    kVCPFormAddRIJnz,  // ADD of an immediate to a register, then a JNZ that has its own slot
     kVCPFormCount,
 };
 
@@ -63,8 +64,9 @@ public:
     // Decodes the instruction at word at of code, which has as many words as the slots.
     const VCPSlot& Decode(const std::uint32_t* code, std::uint32_t at);
 
-    // An instruction spans at most four words, so the ones starting up to three words before
-    // a written word may hold it. The word lies inside the code.
+    // An instruction spans at most four words and the ADD with its JNZ six, so the slots
+    // starting up to five words before a written word may hold it. The word lies inside the
+    // code.
     void Forget(std::uint32_t word) {
         VCPSlot* const holders = &slots_[word];  // the slots of word - kLead to word
         for (std::uint32_t i = 0; i <= kLead; ++i) {
@@ -74,7 +76,7 @@ public:
 
 private:
     // Slots in front of the first word, so that Forget never tests for the start of the code.
-    static constexpr std::uint32_t kLead = 3;
+    static constexpr std::uint32_t kLead = 5;
 
     std::unique_ptr<VCPSlot[]> slots_;
     std::uint32_t words_ = 0;

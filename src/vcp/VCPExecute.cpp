@@ -228,7 +228,7 @@ int VCPCore::Interpret(VCPContext& context, std::uint32_t word) {
         &&Decode,   &&Stop, &&End,
         VCP_REGISTER_OPERATIONS(VCP_REGISTER_FORM_LABELS)
         VCP_BRANCHES(VCP_BRANCH_FORM_LABEL)
-        &&MovCR,    &&MovCI, &&ResultR};
+        &&MovCR,    &&MovCI, &&ResultR, &&AddRIJnz};
     // clang-format on
 #undef VCP_REGISTER_FORM_LABELS
 #undef VCP_BRANCH_FORM_LABEL
@@ -547,6 +547,18 @@ MovCI:
     VCP_CALL_FORM(Calls, flags.Sign());
 #undef VCP_CALL_FORM
     // clang-format on
+    // The pair that ends a counting loop, in one dispatch; the JNZ's slot holds its target.
+AddRIJnz : {
+    const Word a = registers[slot->a];
+    registers[slot->a] = a + slot->value;
+    flags.SetAdd(a, slot->value);
+    if (!flags.Zero()) {
+        ip = slots[ip + 2].value;
+        VCP_NEXT_FORM();
+    }
+    ip += 5;
+    VCP_NEXT_FORM();
+}
 ResultR:
     context[VCPContext::kResult] = registers[slot->a];
     ip += 1;

@@ -76,6 +76,22 @@ TEST_F(StepAndRun, AWriteIntoTheCodeChangesTheNextInstruction) {
          "mov r1, 3\nloop: add r0, 10\nadd [loop + 8], 1\nadd r1, -1\njnz loop\nresult r0", 33},
         // Through a register holding the address of the next instruction's immediate.
         {"code at register", "mov r2, next + 8\nmov [r2], 99\nnext: mov r0, 1\nresult r0", 99},
+        // The loop's counting ADD and JNZ, after they ran once: the ADD's immediate becomes
+        // minus the pass number (r1 10, 9, 7, 4, 0).
+        {"counting immediate",
+         ("mov r1, 10\nloop: add r0, 1\nmov r2, 0\nsub r2, r0\nmov [count + 8], r2\n"
+          "count: add r1, -1\njnz loop\nresult r0"),
+         4},
+        // The JNZ's target, to a stretch that adds 100.
+        {"counting target",
+         ("mov r1, 3\njmp loop\nretarget: mov [back + 8], other\nloop: add r0, 1\n"
+          "add r1, -1\nback: jnz retarget\nresult r0\n.word 0\nother: add r0, 100\njmp loop"),
+         103},
+        // The JNZ's opcode, to JZ (4), which the next pass does not take.
+        {"counting opcode",
+         ("mov r1, 3\njmp loop\nturn: mov [back], 4\nloop: add r0, 1\nadd r1, -1\n"
+          "back: jnz turn\nresult r0"),
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
