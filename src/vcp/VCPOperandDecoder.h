@@ -56,12 +56,14 @@ VCP_ALWAYS_INLINE inline std::uint32_t* VCPDecode(const VCPBuffers& buffers, VCP
     return other.operand;
 }
 
-// Forgets the decoded instructions holding the word when it lies in the code.
+// Forgets the decoded instructions holding the word when it lies in the code (and the code has
+// slots: their allocation may have failed).
 VCP_ALWAYS_INLINE inline void VCPForgetCodeWord(const VCPBuffers& buffers,
                                                 const std::uint32_t* word) {
     const std::uintptr_t offset =
         reinterpret_cast<std::uintptr_t>(word) - reinterpret_cast<std::uintptr_t>(buffers.code);
-    if (offset < std::uintptr_t{buffers.codeWords} * sizeof(std::uint32_t)) {
+    if (offset < std::uintptr_t{buffers.codeWords} * sizeof(std::uint32_t) &&
+        buffers.decoded->Covers(buffers.codeWords)) {
         buffers.decoded->Forget(static_cast<std::uint32_t>(offset / sizeof(std::uint32_t)));
     }
 }
